@@ -1,0 +1,269 @@
+// ctest-label: settings
+// Saving channel details opened from the result list, against a simulated level checker
+// (the channel setting screen's own step, the working copy and the hand-over, is played by
+// the test):
+// the pending pair goes into service, the device is stopped, waited for, reloaded with its
+// stored results moved to their channels' new positions, and restarted; the next pass asks
+// for the new plan and the result list shows its rows. A stopped device stays stopped, a
+// device left without channels is marked stopped, and a failed replacement changes nothing.
+#include "DetailsHost.h"
+
+#include "core/MeasureResultModel.h"
+#include "monitor/NotifyResponse.h"
+#include "support/ResultListSetup.h"
+#include "support/SimDevices.h"
+
+namespace {
+constexpr int Patience = 40000;
+const QByteArray CommittedPlan = "0,13,473143,0,0,0,1\n";
+const QByteArray CommittedAlert = "0,13,47.0,90.0,20.0,2.0E-4,-10.0,0.0,20.0\n";
+} // namespace
+
+class TestChannelDetailsApply : public QObject
+{
+    Q_OBJECT
+
+private:
+    SimDevices sim;
+    std::unique_ptr<DetailsHost> fx;
+    LevelChecker *device = nullptr;
+
+    QStringList requests() const { return sim.requests(1); }
+
+    MeasureResultModel *results() const
+    {
+        return qobject_cast<MeasureResultModel *>(fx->host->find(QStringLiteral("measureResultModel")));
+    }
+
+    // The channels of device 1's rows in the result list, in order.
+    QStringList resultChannels() const
+    {
+        QStringList channels;
+        MeasureResultModel *m = results();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const MeasureResultRow row = m->row(r);
+            if (!row.latestData && row.deviceNo == QLatin1String("1"))
+                channels.append(row.channel);
+        }
+        return channels;
+    }
+
+    // The level shown in device 1's row of a channel.
+    QString levelOf(const QString &channel) const
+    {
+        MeasureResultModel *m = results();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const MeasureResultRow row = m->row(r);
+            if (!row.latestData && row.deviceNo == QLatin1String("1") && row.channel == channel)
+                return row.level;
+        }
+        return QString();
+    }
+
+    static QStringList historyChannels(LevelChecker *d, int position)
+    {
+        QStringList channels;
+        for (int i = 0; i < d->measurementHistoryCount(position); ++i)
+            channels.append(d->measurementHistory(position, i).channel);
+        channels.removeDuplicates();
+        return channels;
+    }
+
+    // The device measures its plan; the first pass has asked for channel 13.
+    void startMeasuring()
+    {
+        device->setMeasurementState(0);
+        fx->host->app->deviceList()->startMonitoringAt(0);
+        QTRY_VERIFY_WITH_TIMEOUT(requests().contains(QStringLiteral("SET 3.1.6 13")), Patience);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QmlMessageGuard::install();
+        QVERIFY2(sim.start(1), qPrintable(sim.lastError()));
+    }
+
+    // Device 1 measures its committed plan (地デジ 13) from the result list's point of view.
+    void init()
+    {
+        QVERIFY(sim.setFault(1, SimDevices::Fault::None));
+        QVERIFY(sim.clearLog(1));
+        fx.reset(new DetailsHost);
+        QVERIFY(fx->root.prepare());
+        QVERIFY(ResultListSetup::writeSettings(QStringLiteral("C:\\VELMORA\\NRT52\\Data"), 0, 0));
+        fx->host.reset(new FrameHost);
+        QVERIFY(fx->host->isValid() && fx->host->waitForBoot());
+        device = fx->addDevice(QStringLiteral("本社"), sim.host(1), sim.port(1));
+        QVERIFY(device);
+        QVERIFY(fx->writePlan(1, ChannelSettingFile::Copy::Committed, CommittedPlan));
+        QVERIFY(fx->writeAlert(1, AlertSettingFile::Copy::Committed, DetailsHost::alertHeader() + CommittedAlert));
+        MeasuredChannelPlan plan;
+        QVERIFY(ChannelSettingFile::readMeasured(fx->planPath(1, ChannelSettingFile::Copy::Committed), &plan));
+        ChannelSettingFile::applyTo(device, plan);
+        QVector<AlertSettingRow> thresholds;
+        QVERIFY(AlertSettingFile::read(fx->alertPath(1, AlertSettingFile::Copy::Committed), &thresholds));
+        AlertSettingFile::applyTo(device, thresholds);
+        device->setMeasurable(1);
+        fx->host->frame->responseHandler()->onMakeMeasurementResultModel();
+        QCOMPARE(resultChannels(), QStringList({"13"}));
+    }
+
+    void cleanup()
+    {
+        if (fx && fx->host) {
+            fx->host->app->stopDevices();
+            fx->host->app->deviceList()->waitForPollingLoops(-1, 30000);
+        }
+        fx.reset();
+        const QStringList bad = QmlMessageGuard::take();
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
+    }
+
+    // The whole path from the details page on: "完了" puts the new plan into service, the
+    // device asks for it at its next pass and the result list shows its rows.
+    void savePutsPlanIntoService()
+    {
+        startMeasuring();
+        if (QTest::currentTestFailed())
+            return;
+        // Results of channel 13 stored at its present position 0.
+        QTRY_VERIFY_WITH_TIMEOUT(device->measurementHistoryCount(0) > 0, Patience);
+
+        // The result list's channel setting button of the device.
+        fx->host->transit(QStringLiteral("MeasurementResult.qml"));
+        QObject *resultPage = fx->host->find(QStringLiteral("MeasurementResult"));
+        QVERIFY(resultPage);
+        QMetaObject::invokeMethod(resultPage, "listButtonClicked", Q_ARG(QString, QStringLiteral("settingButton")),
+                                  Q_ARG(int, 1), Q_ARG(int, 0));
+        QCOMPARE(fx->topPageName(), QStringLiteral("ChannelSetting"));
+        ChannelSettingViewModel *channelSetting = fx->channelSetting();
+        QCOMPARE(channelSetting->selectedDeviceNo(), 1);
+        QCOMPARE(channelSetting->originScreen(), ScreenMeasurementResult);
+
+        // What the channel setting screen's "次へ" does: the working copy (20 before 13, and
+        // 14 chosen but unmeasured), the hand-over and the switch.
+        QVERIFY(fx->writePlan(1, ChannelSettingFile::Copy::Working,
+                              "0,20,515143,0,0,0,1\n0,13,473143,0,0,0,1\n0,14,479143,0,0,0,0\n"));
+        QVERIFY(fx->open(channelSetting->selectedDeviceNo(), channelSetting->selectedDeviceName(),
+                         channelSetting->originScreen()));
+        QCOMPARE(fx->model()->rowCount(), 2);
+        fx->send(QString(), QString(), QStringLiteral("detailsLevelMinText"), QStringLiteral("45"), QString(), 0);
+        const int logFrom = fx->root.logLines().size();
+        fx->save();
+
+        QCOMPARE(fx->topPageName(), QStringLiteral("MeasurementResult"));
+        QCOMPARE(TestFiles::readBytes(fx->planPath(1, ChannelSettingFile::Copy::Committed)),
+                 DetailsHost::planHeader() + "0,20,515143,0,0,0,1\n0,13,473143,0,0,0,1\n0,14,479143,0,0,0,0\n");
+        QCOMPARE(TestFiles::readBytes(fx->alertPath(1, AlertSettingFile::Copy::Committed)),
+                 DetailsHost::alertHeader() + "0,20,45.0,90.0,20.0,2.0E-4,-10.0,0.0,20.0\n" + CommittedAlert);
+        for (auto copy : {ChannelSettingFile::Copy::Working, ChannelSettingFile::Copy::Pending})
+            QVERIFY(!ChannelSettingFile::exists(1, copy));
+        QVERIFY(!AlertSettingFile::exists(1, AlertSettingFile::Copy::Pending));
+
+        // The device holds the new plan and thresholds; 13's results moved with it to 1.
+        QCOMPARE(device->channelSettingCount(), 2);
+        QCOMPARE(device->channelSetting(0).channel, QStringLiteral("20"));
+        QCOMPARE(device->channelSetting(1).channel, QStringLiteral("13"));
+        QCOMPARE(device->alertSetting(0).levelMin, QStringLiteral("45.0"));
+        QCOMPARE(historyChannels(device, 1), QStringList({"13"}));
+        QVERIFY(historyChannels(device, 0).isEmpty() || historyChannels(device, 0) == QStringList({"20"}));
+        QCOMPARE(device->measurementState(), 0);
+        QCOMPARE(resultChannels(), QStringList({"20", "13"}));
+        // It was reloaded only after its worker had left its loop.
+        QVERIFY(fx->root.logMessages(logFrom).filter(QStringLiteral("[ChannelDetailsViewModel] ThreadWaitTimes!===")).size() == 1);
+
+        // The next pass asks for the new plan.
+        QVERIFY(sim.clearLog(1));
+        QTRY_VERIFY_WITH_TIMEOUT(requests().contains(QStringLiteral("SET 3.1.6 20")), Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(levelOf(QStringLiteral("20")) != QLatin1String("---"), Patience);
+    }
+
+    void stoppedDeviceStaysStopped()
+    {
+        QVERIFY(fx->writePlan(1, ChannelSettingFile::Copy::Working, "0,20,515143,0,0,0,1\n"));
+        QVERIFY(fx->open(1, QStringLiteral("本社"), ScreenMeasurementResult));
+        fx->save();
+        QCOMPARE(fx->topPageName(), QStringLiteral("MeasurementResult"));
+        QCOMPARE(device->channelSettingCount(), 1);
+        QCOMPARE(device->measurementState(), 1);
+        QVERIFY(!device->isMonitoring());
+        QTest::qWait(1500);
+        QVERIFY(requests().filter(QStringLiteral("SET 3.1.6 20")).isEmpty());
+    }
+
+    // A measuring device whose new plan measures nothing is marked stopped, in the work
+    // history too.
+    void noChannelLeftStopsDevice()
+    {
+        startMeasuring();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(fx->writePlan(1, ChannelSettingFile::Copy::Working, "0,13,473143,0,0,0,0\n"));
+        QVERIFY(fx->open(1, QStringLiteral("本社"), ScreenMeasurementResult));
+        QCOMPARE(fx->model()->rowCount(), 0);
+        fx->save();
+        QCOMPARE(fx->topPageName(), QStringLiteral("MeasurementResult"));
+        QCOMPARE(device->channelSettingCount(), 0);
+        QCOMPARE(device->measurementState(), 1);
+        QVERIFY(!device->isMeasurable());
+        QVERIFY(TestFiles::readShiftJis(fx->root.workLogPath()).contains(QStringLiteral(",機器No.1,測定を停止")));
+    }
+
+    // A worker that does not leave its loop in time: the device's lists stay as they are,
+    // the device is left stopped, the operator is told and may save again.
+    void workerThatDoesNotLeave()
+    {
+        device->setMeasurementState(0);
+        // As if the worker were still inside its loop.
+        device->setPollingLoopActive(1);
+        QVERIFY(fx->writePlan(1, ChannelSettingFile::Copy::Working, "0,20,515143,0,0,0,1\n"));
+        QVERIFY(fx->open(1, QStringLiteral("本社"), ScreenMeasurementResult));
+        const int logFrom = fx->root.logLines().size();
+        fx->save();
+        QCOMPARE(fx->topPageName(), QStringLiteral("ChannelDetails"));
+        QVERIFY(fx->popupText().startsWith(QStringLiteral("機器の測定を停止できなかったため")));
+        QVERIFY(fx->root.logMessages(logFrom).contains(QStringLiteral("[ChannelDetailsViewModel] ThreadWaitTimes!===501")));
+        QCOMPARE(device->channelSettingCount(), 1);
+        QCOMPARE(device->channelSetting(0).channel, QStringLiteral("13"));
+        QCOMPARE(device->measurementState(), 1);
+        QVERIFY(TestFiles::readShiftJis(fx->root.workLogPath()).contains(QStringLiteral(",機器No.1,測定を停止")));
+
+        // Once the worker is out, saving again puts the plan in; the device stays stopped.
+        fx->closePopups();
+        device->setPollingLoopActive(0);
+        fx->save();
+        QCOMPARE(fx->topPageName(), QStringLiteral("MeasurementResult"));
+        QCOMPARE(device->channelSetting(0).channel, QStringLiteral("20"));
+        QCOMPARE(device->measurementState(), 1);
+        QCOMPARE(resultChannels(), QStringList({"20"}));
+    }
+
+    // When the thresholds cannot replace the committed ones, neither file changes, the
+    // device keeps measuring its old plan and the operator is told.
+    void failedReplacementChangesNothing()
+    {
+        startMeasuring();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(fx->writePlan(1, ChannelSettingFile::Copy::Working, "0,20,515143,0,0,0,1\n"));
+        QVERIFY(fx->open(1, QStringLiteral("本社"), ScreenMeasurementResult));
+        // The committed thresholds cannot be replaced.
+        QVERIFY(QFile::remove(fx->alertPath(1, AlertSettingFile::Copy::Committed)));
+        QVERIFY(QDir().mkpath(fx->alertPath(1, AlertSettingFile::Copy::Committed) + QStringLiteral("/busy")));
+        fx->save();
+        QCOMPARE(fx->topPageName(), QStringLiteral("ChannelDetails"));
+        QVERIFY(fx->popupText().startsWith(QStringLiteral("設定ファイルを保存できませんでした。")));
+        QCOMPARE(TestFiles::readBytes(fx->planPath(1, ChannelSettingFile::Copy::Committed)),
+                 DetailsHost::planHeader() + CommittedPlan);
+        QCOMPARE(device->channelSettingCount(), 1);
+        QCOMPARE(device->channelSetting(0).channel, QStringLiteral("13"));
+        QCOMPARE(device->measurementState(), 0);
+        QVERIFY(device->isMonitoring());
+        fx->closePopups();
+        QVERIFY(QDir(fx->alertPath(1, AlertSettingFile::Copy::Committed)).removeRecursively());
+    }
+};
+
+QTEST_MAIN(TestChannelDetailsApply)
+#include "tst_channeldetailsapply.moc"
