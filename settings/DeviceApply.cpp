@@ -3,12 +3,15 @@
 #include "core/ConstantTables.h"
 #include "core/DeviceSettingModel.h"
 #include "core/InformationListModel.h"
+#include "core/OperationGate.h"
 #include "monitor/ApplicationModel.h"
 #include "monitor/DeviceList.h"
 #include "monitor/LevelChecker.h"
 #include "screens/InputShield.h"
+#include "settings/DeviceApplyOutcome.h"
 #include "settings/DeviceApplyPlan.h"
 #include "settings/DeviceSettingViewModel.h"
+#include "settings/IdentityReadout.h"
 #include "storage/ChannelSettingFile.h"
 #include "storage/DevicePlanLoader.h"
 #include "storage/DeviceRowCheck.h"
@@ -20,6 +23,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -56,9 +60,45 @@ quint32 packedAddress(const QString &text)
 
 } // namespace
 
-DeviceApply::DeviceApply(DeviceSettingViewModel &screen)
+DeviceApply::DeviceApply(DeviceSettingViewModel &screen, IdentityReadout &readout, DeviceApplyOutcome &outcome)
     : screen(screen)
+    , readout(readout)
+    , outcome(outcome)
 {
+}
+
+OperationGate *DeviceApply::gate() const
+{
+    ApplicationModel *model = screen.app();
+    return model ? model->operationGate() : nullptr;
+}
+
+bool DeviceApply::request(bool readAll)
+{
+    OperationGate *operations = gate();
+    if (!operations || !screen.devices())
+        return false;
+    const QString waitsFor = QString::fromLatin1(operations->runningName());
+    auto result = std::make_shared<bool>(true);
+    auto waited = std::make_shared<bool>(false);
+    const OperationGate::Entry entry = operations->enter(&screen, "apply", [this, readAll, result, waited] {
+        if (*waited)
+            --queued;
+        *result = run(readAll);
+    });
+    if (entry == OperationGate::Entry::Refused)
+        return false;
+    if (entry == OperationGate::Entry::Queued) {
+        *waited = true;
+        ++queued;
+        screen.log(QStringLiteral("apply waits for %1").arg(waitsFor.isEmpty() ? QStringLiteral("queued work") : waitsFor));
+    }
+    return *result;
+}
+
+void DeviceApply::noteSkipped(int deviceIndex)
+{
+    screen.log(outcome.noteSkipped(deviceIndex, "apply"), LogError);
 }
 
 bool DeviceApply::checkAddresses()
@@ -163,13 +203,14 @@ void DeviceApply::applyImported()
             device->setMacAddress(Unknown);
             device->setFirmwareVersion(Unknown);
             device->setRequestMode(int(RequestMode::Information));
-            device->setIdentityReadout(screen.readout->id());
+            device->setIdentityReadout(readout.id());
         }
         screen.savedRecords.append(record);
     }
     screen.savedRecords.append(DeviceEditRecord::blank(list->deviceCount() + 1));
     // 500 ms apart by a timer, once this apply has ended: the window never waits for them.
-    screen.beginPacedStarts();
+    // The readout runs meanwhile; its bound starts with the last of them.
+    readout.startDevicesPaced(list, gate());
 }
 
 void DeviceApply::removeClearedRows(int k)
@@ -192,7 +233,7 @@ void DeviceApply::removeClearedRows(int k)
             }
             // A worker still out keeps the device alive until it lets go.
             list->removeLastDevice();
-            screen.retiredDeviceNos.append(r + 1);
+            outcome.retire(r + 1);
             if (r < screen.savedRecords.size())
                 screen.savedRecords.removeAt(r);
         }
@@ -241,8 +282,8 @@ bool DeviceApply::run(bool readAll)
     DeviceList *list = screen.devices();
     if (!list)
         return false;
-    screen.operationActive = true;
-    const auto activeEnd = qScopeGuard([this] { screen.operationActive = false; });
+    running = true;
+    const auto activeEnd = qScopeGuard([this] { running = false; });
     screen.logEnter("applySettings");
     const bool imported = screen.importPending;
 
@@ -256,16 +297,12 @@ bool DeviceApply::run(bool readAll)
     // This apply's readout supersedes a running one: the earlier bound must not end it
     // while this apply waits for its workers, and the replies of the passes it restarts
     // are told from its own by this id.
-    screen.readout->supersede();
-    screen.stopPacedStarts();
+    readout.supersede();
+    readout.stopPacedStarts();
     showProgress(readAll);
     // Devices still in a running readout keep their flag, so that its end, now this one's,
     // returns them to measurement.
-    if (!screen.readout->isActive())
-        screen.applyStopFlags.fill(false);
-    screen.skippedDeviceNos.clear();
-    screen.skippedDeviceIndexes.clear();
-    screen.unreadDevices.clear();
+    outcome.beginApply(readout.isActive());
 
     // Decided before anything changes.
     QVector<DeviceApplyPlan::Device> facts;
@@ -300,7 +337,7 @@ bool DeviceApply::run(bool readAll)
             device->setOptionId(false);
             continue;
         }
-        screen.applyStopFlags[i] = true;
+        outcome.setRestarted(i, true);
         device->setOptionId(true);
         device->stopTimer();
         list->stopMeasurementAt(i);
@@ -310,12 +347,12 @@ bool DeviceApply::run(bool readAll)
         for (int i : qAsConst(marked)) {
             LevelChecker *device = list->device(i);
             if (device && list->isDeviceInUse(device)) {
-                screen.applyStopFlags[i] = false;
+                outcome.setRestarted(i, false);
                 device->setOptionId(false);
-                screen.noteSkipped(i, "apply");
+                noteSkipped(i);
             }
         }
-        for (int i : qAsConst(screen.skippedDeviceIndexes))
+        for (int i : outcome.skippedDeviceIndexes())
             marked.removeAll(i);
     }
 
@@ -350,27 +387,27 @@ bool DeviceApply::run(bool readAll)
             if (device->ipAddressText() != NoAddress) {
                 device->setOptionId(true);
                 device->setRequestMode(int(RequestMode::Information));
-                device->setIdentityReadout(screen.readout->id());
+                device->setIdentityReadout(readout.id());
                 list->startMonitoringAt(j);
             } else {
                 device->setSerialNumber(Unknown);
                 device->setMacAddress(Unknown);
                 device->setFirmwareVersion(Unknown);
             }
-        } else if (!screen.skippedDeviceIndexes.contains(j)) {
+        } else if (!outcome.isSkipped(j)) {
             device->setStartTime(record.startTime);
             device->setEndTime(record.endTime);
         }
     }
     if (imported) {
         for (int i = 0; i < list->deviceCount() && i < DeviceSettingViewModel::MaxRows; ++i)
-            screen.applyStopFlags[i] = true;
+            outcome.setRestarted(i, true);
     }
 
     if (screen.informationListModel)
         screen.informationListModel->clear();
     if (!imported)
-        screen.startReadoutTimer();
+        readout.startBound();
 
     loadPlans();
     moveStoredResults();
@@ -405,7 +442,7 @@ bool DeviceApply::run(bool readAll)
         }
         screen.savedRecords = screen.editRecords;
         // A skipped device did not take its row: the next apply must see the change again.
-        for (int i : qAsConst(screen.skippedDeviceIndexes)) {
+        for (int i : outcome.skippedDeviceIndexes()) {
             if (i + 1 < previouslySaved.size() && i < screen.savedRecords.size())
                 screen.savedRecords[i] = previouslySaved.at(i);
         }
@@ -416,10 +453,10 @@ bool DeviceApply::run(bool readAll)
         const LevelChecker *device = list->device(i);
         pending.append(device && device->optionId());
     }
-    screen.readout->setPending(pending);
-    if (!screen.readout->hasPending()) {
+    readout.setPending(pending);
+    if (!readout.hasPending()) {
         screen.setPageProperty("settingok", true);
-        screen.setPageProperty("settngtext", screen.finishedText(QStringLiteral("設定完了")));
+        screen.setPageProperty("settngtext", outcome.finishedText(QStringLiteral("設定完了")));
     }
 
     screen.ipAddressError = false;
@@ -440,22 +477,22 @@ void DeviceApply::loadPlans()
     if (!list)
         return;
     screen.logEnter("MeasurementChannelSettingFileRead");
-    screen.failedPairDeviceNos.clear();
+    outcome.clearFailedPairs();
     for (int i = 0; i < list->deviceCount(); ++i) {
         // A device whose worker is still out keeps its plan; its pending plan waits.
-        if (screen.skippedDeviceIndexes.contains(i))
+        if (outcome.isSkipped(i))
             continue;
         // Plan and thresholds go into service together or not at all; a pair that cannot
         // stays pending, and the device keeps measuring with its committed pair.
         if (!ChannelSettingFile::promotePendingPair(i + 1)) {
             screen.log(QStringLiteral("device %1: pending plan and thresholds cannot be put into service").arg(i + 1),
                 LogError);
-            screen.failedPairDeviceNos.append(i + 1);
+            outcome.addFailedPair(i + 1);
         }
     }
     for (int i = 0; i < list->deviceCount(); ++i) {
         LevelChecker *device = list->device(i);
-        if (!device || screen.skippedDeviceIndexes.contains(i))
+        if (!device || outcome.isSkipped(i))
             continue;
         const int deviceNo = i + 1;
         bool named = false;
@@ -478,7 +515,7 @@ void DeviceApply::moveStoredResults()
     screen.logEnter("ResultsLogUpdate");
     for (int i = 0; i < list->deviceCount(); ++i) {
         LevelChecker *device = list->device(i);
-        if (device && !screen.skippedDeviceIndexes.contains(i))
+        if (device && !outcome.isSkipped(i))
             device->moveStoredResultsToChannelSettings(model->maxChannelCount());
     }
 }
@@ -492,7 +529,7 @@ void DeviceApply::loadThresholds()
     // The pending thresholds went into service with their plan.
     for (int i = 0; i < list->deviceCount(); ++i) {
         LevelChecker *device = list->device(i);
-        if (!device || screen.skippedDeviceIndexes.contains(i))
+        if (!device || outcome.isSkipped(i))
             continue;
         const int deviceNo = i + 1;
         if (!DevicePlanLoader::loadThresholds(device, deviceNo))

@@ -2,21 +2,31 @@
 
 #include <QList>
 
+class DeviceApplyOutcome;
 class DeviceSettingViewModel;
+class IdentityReadout;
+class OperationGate;
 struct DeviceEditRecord;
 
 // The apply of the device setting screen: checks the edited rows, then brings the device
 // list into line with them (registers, removes, stops, readdresses and restarts devices,
 // puts pending plans into service) and starts the identity readout of the devices it
-// restarted. It works on the screen's records, flags and readout, and reports through the
-// screen's page, pop-ups and log, so that its lines keep the screen's name.
+// restarted. It works on the screen's records and reports through the screen's page,
+// pop-ups and log, so that its lines keep the screen's name.
 class DeviceApply
 {
 public:
-    explicit DeviceApply(DeviceSettingViewModel &screen);
+    DeviceApply(DeviceSettingViewModel &screen, IdentityReadout &readout, DeviceApplyOutcome &outcome);
 
-    // Runs the apply now; false when it was refused (an invalid or a duplicate address),
-    // and then nothing has changed.
+    // The apply as an operation of the gate: begun inside another operation's wait, or while
+    // work waits for its turn, it runs after them and counts as done for its caller. False
+    // when it was refused (an invalid or a duplicate address, the close), and then nothing
+    // has changed.
+    bool request(bool readAll);
+    // An apply runs or waits for its turn.
+    bool isBusy() const { return running || queued > 0; }
+
+    // Runs the apply now; false when it was refused, and then nothing has changed.
     bool run(bool readAll);
 
     // The apply's file steps, logged under the screen's operation names: every pending plan
@@ -37,6 +47,12 @@ private:
     void applyImported();
     void removeClearedRows(int clearedRows);
     QList<int> registerNewRows();
+    OperationGate *gate() const;
+    void noteSkipped(int deviceIndex);
 
     DeviceSettingViewModel &screen;
+    IdentityReadout &readout;
+    DeviceApplyOutcome &outcome;
+    bool running = false;
+    int queued = 0;
 };

@@ -115,7 +115,7 @@ void DeviceListTransfer::importFrom(const QString &url)
     }
     screen.setImportedRecords(importedRecords(records));
     for (int i = 0; i < records.size() && i < DeviceSettingViewModel::MaxRows; ++i)
-        screen.writeDeviceLog(i, WorkLogDeviceAdded);
+        DeviceSettingViewModel::writeDeviceLog(i, WorkLogDeviceAdded);
     if (!skippedText.isEmpty())
         showMessage(skippedText);
 }

@@ -1,7 +1,6 @@
 #include "settings/DeviceSettingViewModel.h"
 
 #include "core/ApplicationSetting.h"
-#include "core/ConstantTables.h"
 #include "core/DeviceSettingModel.h"
 #include "core/InformationListModel.h"
 #include "core/OperationGate.h"
@@ -12,6 +11,7 @@
 #include "settings/ConnectionTest.h"
 #include "settings/DeviceApply.h"
 #include "settings/DeviceListTransfer.h"
+#include "settings/DeviceRows.h"
 #include "settings/IdentityReadoutEnd.h"
 #include "storage/ChannelSettingFile.h"
 #include "storage/DeviceChoiceTables.h"
@@ -21,8 +21,6 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QTime>
-#include <QTimer>
 
 #include <memory>
 
@@ -57,41 +55,43 @@ enum DeviceSettingPopup {
     PopupReadout = 11
 };
 
-// Device numbers as the messages name them: "1,3,4".
-QString numberList(const QList<int> &numbers)
-{
-    QStringList texts;
-    for (int number : numbers)
-        texts.append(QString::number(number));
-    return texts.join(QLatin1Char(','));
-}
-
 } // namespace
 
 DeviceSettingViewModel::DeviceSettingViewModel(ScreenId screenId, ApplicationModel *applicationModel, QObject *parent)
     : AbstractViewModel(screenId, applicationModel, parent)
 {
+    setObjectName(QStringLiteral("DeviceSettingViewModel"));
+    ApplicationModel *model = app();
+    if (model) {
+        deviceSettingModel = qobject_cast<DeviceSettingModel *>(model->findQmlObject(QStringLiteral("deviceSettingModel")));
+        informationListModel = qobject_cast<InformationListModel *>(model->findQmlObject(QStringLiteral("informationListModel")));
+    }
     readout = new IdentityReadout(this);
-    apply = std::make_unique<DeviceApply>(*this);
-    readoutEnd = std::make_unique<IdentityReadoutEnd>(*this);
+    apply = std::make_unique<DeviceApply>(*this, *readout, outcome);
+    readoutEnd = std::make_unique<IdentityReadoutEnd>(*this, *readout, outcome, informationListModel);
     transfer = std::make_unique<DeviceListTransfer>(*this);
     connect(readout, &IdentityReadout::boundReached, this, &DeviceSettingViewModel::timeoutthread);
+    connect(readout, &IdentityReadout::allAnswered, this, &DeviceSettingViewModel::endInformationReadout);
     connectionTester = new ConnectionTest(this);
     connect(connectionTester, &ConnectionTest::finished, this, &DeviceSettingViewModel::onConnectionTestFinished);
     connect(readout, &IdentityReadout::devicesStarted, this, &DeviceSettingViewModel::showHeldVerdict);
-    setObjectName(QStringLiteral("DeviceSettingViewModel"));
 
     for (int h = 0; h < 24; ++h)
         hourTexts.append(QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')));
     for (int m = 0; m < 60; ++m)
         minuteTexts.append(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
 
-    ApplicationModel *model = app();
     if (!model)
         return;
     connect(model->operationGate(), &OperationGate::operationEnded, this, &DeviceSettingViewModel::showHeldVerdict);
-    deviceSettingModel = qobject_cast<DeviceSettingModel *>(model->findQmlObject(QStringLiteral("deviceSettingModel")));
-    informationListModel = qobject_cast<InformationListModel *>(model->findQmlObject(QStringLiteral("informationListModel")));
+    readout->listen(devices(), model->operationGate());
+    fillFromDevices();
+}
+
+// The working copy, the saved copy and both tables from the registered devices, each list
+// ended by its blank record or row.
+void DeviceSettingViewModel::fillFromDevices()
+{
     if (deviceSettingModel) {
         deviceSettingModel->setCapacity(1000);
         deviceSettingModel->clear();
@@ -100,51 +100,19 @@ DeviceSettingViewModel::DeviceSettingViewModel(ScreenId screenId, ApplicationMod
         informationListModel->setCapacity(1000);
         informationListModel->clear();
     }
-
     DeviceList *list = devices();
     const int count = list ? list->deviceCount() : 0;
     for (int i = 0; i < count; ++i) {
         const LevelChecker *device = list->device(i);
         if (!device)
             continue;
-        const QString address = DeviceEditRecord::shownAddress(device->ipAddressText());
-        DeviceEditRecord record;
-        record.deviceNo = QString::number(i + 1);
-        record.name = device->name();
-        record.ipAddress = address;
-        record.inputType = QString::number(DeviceChoiceTables::codeOf(inputTypeMap, device->inputTypeText()));
-        record.settingFile = device->settingFileName();
-        record.startTime = device->startTime();
-        record.endTime = device->endTime();
-        record.validTimeText = record.startTime == Always ? Always : record.startTime + QStringLiteral("～") + record.endTime;
-        record.testCaption = QStringLiteral("テスト");
-        record.cycleInterval = QString::number(DeviceChoiceTables::codeOf(cycleIntervalMap, device->cycleIntervalText()));
-        record.wavelength = QString::number(DeviceChoiceTables::codeOf(hikariWaveLengthMap, device->wavelengthText()));
-        record.port = device->port();
+        const DeviceEditRecord record = DeviceRows::recordOf(*device, i + 1);
         editRecords.append(record);
         savedRecords.append(record);
-
-        if (deviceSettingModel) {
-            DeviceSettingRow row;
-            row.deviceno = record.deviceNo;
-            row.devicename = record.name;
-            row.ipaddress = address;
-            row.inputtype = device->inputTypeText();
-            row.validtime = record.validTimeText;
-            row.cycleInterval = device->cycleIntervalText();
-            row.hikariWaveLength = device->wavelengthText();
-            deviceSettingModel->addRow(row);
-        }
-        if (informationListModel) {
-            InformationListRow row;
-            row.infodeviceno = record.deviceNo;
-            row.infodevicename = record.name;
-            row.infoipaddress = address;
-            row.infoserialnumber = device->serialNumber();
-            row.infomacaddress = device->macAddress();
-            row.infofwversion = device->firmwareVersion();
-            informationListModel->addRow(row);
-        }
+        if (deviceSettingModel)
+            deviceSettingModel->addRow(DeviceRows::DeviceRows::tableRowOf(*device, record));
+        if (informationListModel)
+            informationListModel->addRow(DeviceRows::identityRowOf(*device, i + 1));
         merCnModes.append({device->terrestrialMerCnText(), device->catvMerCnText()});
     }
     merCnModes.append(MerCnPair());
@@ -154,15 +122,6 @@ DeviceSettingViewModel::DeviceSettingViewModel(ScreenId screenId, ApplicationMod
         editRecords.append(DeviceEditRecord::blank(count + 1));
         savedRecords.append(DeviceEditRecord::blank(count + 1));
     }
-
-    // Queued as onInformationResponse's connection is; each reply keeps the readout it answers.
-    if (list)
-        connect(list, &DeviceList::notifyInfomation, this, [this, list](uint index, QString response) {
-            const quint64 answers = list->informationReplyReadout();
-            QMetaObject::invokeMethod(
-                this, [this, answers, index, response] { takeIdentityReply(answers, index, response); },
-                Qt::QueuedConnection);
-        });
 }
 
 DeviceSettingViewModel::~DeviceSettingViewModel() = default;
@@ -436,11 +395,6 @@ void DeviceSettingViewModel::showHeldVerdict()
     emit openPopup(verdict);
 }
 
-QVector<DeviceEditRecord> DeviceSettingViewModel::importedRecords(const QVector<RegistrationRecord> &records)
-{
-    return DeviceListTransfer::importedRecords(records);
-}
-
 void DeviceSettingViewModel::setImportedRecords(const QVector<DeviceEditRecord> &records)
 {
     editRecords.clear();
@@ -468,28 +422,14 @@ bool DeviceSettingViewModel::validRow(int row) const
     return row >= 0 && row < editRecords.size() && row < MaxRows;
 }
 
-DeviceSettingRow DeviceSettingViewModel::tableRowOf(const DeviceEditRecord &record) const
-{
-    DeviceSettingRow row;
-    row.deviceno = record.deviceNo;
-    row.devicename = record.name;
-    row.ipaddress = record.ipAddress;
-    row.inputtype = DeviceChoiceTables::textOf(inputTypeMap, SettingFileText::toInt(record.inputType));
-    row.settingfile = record.settingFile;
-    row.validtime = record.validTimeText;
-    row.cycleInterval = DeviceChoiceTables::textOf(cycleIntervalMap, SettingFileText::toInt(record.cycleInterval));
-    row.hikariWaveLength = DeviceChoiceTables::textOf(hikariWaveLengthMap, SettingFileText::toInt(record.wavelength));
-    return row;
-}
-
 void DeviceSettingViewModel::appendBlankTableRow()
 {
     if (!deviceSettingModel)
         return;
-    deviceSettingModel->appendRow(tableRowOf(DeviceEditRecord::blank(deviceSettingModel->rowCount() + 1)));
+    deviceSettingModel->appendRow(DeviceRows::tableRowOf(DeviceEditRecord::blank(deviceSettingModel->rowCount() + 1)));
 }
 
-void DeviceSettingViewModel::writeDeviceLog(int row, WorkLogKind kind) const
+void DeviceSettingViewModel::writeDeviceLog(int row, WorkLogKind kind)
 {
     WorkLogEntry entry;
     entry.deviceNo = row + 1;
@@ -502,12 +442,12 @@ void DeviceSettingViewModel::restoreSavedRecords()
     QVector<DeviceSettingRow> rows;
     for (int i = 0; i + 1 < savedRecords.size(); ++i) {
         editRecords.append(savedRecords.at(i));
-        rows.append(tableRowOf(savedRecords.at(i)));
+        rows.append(DeviceRows::tableRowOf(savedRecords.at(i)));
     }
     DeviceList *list = devices();
     const int blankNo = (list ? list->deviceCount() : editRecords.size()) + 1;
     if (editRecords.size() < MaxRows)
-        rows.append(tableRowOf(DeviceEditRecord::blank(rows.size() + 1)));
+        rows.append(DeviceRows::tableRowOf(DeviceEditRecord::blank(rows.size() + 1)));
     if (deviceSettingModel)
         deviceSettingModel->replaceRows(rows);
     if (editRecords.size() <= MaxRows)
@@ -521,9 +461,9 @@ void DeviceSettingViewModel::rebuildTable()
     if (deviceSettingModel) {
         QVector<DeviceSettingRow> rows;
         for (int i = 0; i + 1 < editRecords.size() && i < MaxRows; ++i)
-            rows.append(tableRowOf(editRecords.at(i)));
+            rows.append(DeviceRows::tableRowOf(editRecords.at(i)));
         if (editRecords.size() <= MaxRows)
-            rows.append(tableRowOf(DeviceEditRecord::blank(rows.size() + 1)));
+            rows.append(DeviceRows::tableRowOf(DeviceEditRecord::blank(rows.size() + 1)));
         deviceSettingModel->replaceRows(rows);
     }
     setPageProperty("rowindex", shownRowCount());
@@ -802,76 +742,9 @@ OperationGate *DeviceSettingViewModel::operationGate() const
     return model ? model->operationGate() : nullptr;
 }
 
-void DeviceSettingViewModel::startReadoutTimer()
-{
-    readout->startBound();
-}
-
-// The readout of an applied import runs while its devices are started; its bound starts
-// with the last of them.
-void DeviceSettingViewModel::beginPacedStarts()
-{
-    readout->startDevicesPaced(devices(), operationGate());
-}
-
-void DeviceSettingViewModel::stopPacedStarts()
-{
-    readout->stopPacedStarts();
-}
-
-void DeviceSettingViewModel::noteSkipped(int deviceIndex, const char *step)
-{
-    const int deviceNo = deviceIndex + 1;
-    log(QStringLiteral("device %1: its worker did not leave its loop (%2); left as it was")
-            .arg(deviceNo)
-            .arg(QLatin1String(step)),
-        LogError);
-    if (!skippedDeviceNos.contains(deviceNo))
-        skippedDeviceNos.append(deviceNo);
-    if (!skippedDeviceIndexes.contains(deviceIndex))
-        skippedDeviceIndexes.append(deviceIndex);
-}
-
-QString DeviceSettingViewModel::finishedText(const QString &text) const
-{
-    QString shown = text;
-    if (!failedPairDeviceNos.isEmpty()) {
-        const QString failed =
-            QStringLiteral("機器No.%1 の設定ファイルを置き換えられませんでした。").arg(numberList(failedPairDeviceNos));
-        shown = text == QStringLiteral("設定完了") ? failed : text + QLatin1Char('\n') + failed;
-    }
-    // A readout that could not read every device never reads as a plain success.
-    if (!unreadDevices.isEmpty())
-        shown += QStringLiteral("\n%1 の機器情報を取得できませんでした。").arg(unreadDevices.join(QStringLiteral("、")));
-    if (skippedDeviceNos.isEmpty())
-        return shown;
-    return shown + QStringLiteral("\n機器No.%1 は停止できず、変更されていません。").arg(numberList(skippedDeviceNos));
-}
-
 bool DeviceSettingViewModel::applySettings(bool readAll)
 {
-    ApplicationModel *model = app();
-    if (!model || !devices())
-        return false;
-    OperationGate *gate = model->operationGate();
-    const QString waitsFor = QString::fromLatin1(gate->runningName());
-    // Begun inside another operation's wait, or while work waits for its turn: it runs after
-    // them. A queued apply counts as done for its caller.
-    auto result = std::make_shared<bool>(true);
-    auto queued = std::make_shared<bool>(false);
-    const OperationGate::Entry entry = gate->enter(this, "apply", [this, readAll, result, queued] {
-        if (*queued)
-            --queuedApplies;
-        *result = apply->run(readAll);
-    });
-    if (entry == OperationGate::Entry::Refused)
-        return false;
-    if (entry == OperationGate::Entry::Queued) {
-        *queued = true;
-        ++queuedApplies;
-        log(QStringLiteral("apply waits for %1").arg(waitsFor.isEmpty() ? QStringLiteral("queued work") : waitsFor));
-    }
-    return *result;
+    return apply->request(readAll);
 }
 
 // --- Plans, thresholds and polling settings at apply time ---
@@ -931,7 +804,7 @@ int DeviceSettingViewModel::readoutBound() const
 
 bool DeviceSettingViewModel::isOperationRunning() const
 {
-    return operationActive || queuedApplies > 0 || readout->isStartingDevices();
+    return apply->isBusy() || readoutEnd->isRunning() || readout->isStartingDevices();
 }
 
 void DeviceSettingViewModel::timeoutthread()
@@ -939,73 +812,15 @@ void DeviceSettingViewModel::timeoutthread()
     endInformationReadout();
 }
 
-void DeviceSettingViewModel::takeIdentityReply(quint64 answers, uint index, const QString &response)
-{
-    const quint64 outer = replyReadout;
-    replyReadout = answers;
-    onInformationResponse(index, response);
-    replyReadout = outer;
-}
-
+// A reply delivered here, without the readout it answers, is taken as the current one's.
 void DeviceSettingViewModel::onInformationResponse(uint index, QString response)
 {
-    OperationGate *gate = operationGate();
-    if (gate && gate->isClosing())
-        return;
-    const quint64 answers = replyReadout;
-    const int position = static_cast<int>(index);
-    if (!readout->pendingDevice(devices(), answers, position))
-        return;
-    const auto handle = [this, answers, position, response] {
-        // Judged again at its turn: an apply may have restarted the device meanwhile.
-        if (LevelChecker *device = readout->pendingDevice(devices(), answers, position))
-            storeIdentityReply(device, position, response);
-    };
-    // After the running operation and the work waiting before it.
-    if (gate)
-        gate->runOrQueue(this, "identity reply", handle);
-    else
-        handle();
-}
-
-void DeviceSettingViewModel::storeIdentityReply(LevelChecker *device, int position, const QString &response)
-{
-    OperationGate *gate = operationGate();
-    if (gate && gate->isClosing())
-        return;
-    const IdentityReadout::Reply reply = IdentityReadout::store(device, response);
-    if (reply == IdentityReadout::Reply::Failed) {
-        // A failed device ends its readout at once, whatever the others do.
-        devices()->stopMonitoringAt(position);
-    }
-    if (reply != IdentityReadout::Reply::Failed && reply != IdentityReadout::Reply::Finished)
-        return;
-    if (readout->finish(position))
-        endInformationReadout();
+    readout->takeReply(0, static_cast<int>(index), response);
 }
 
 void DeviceSettingViewModel::endInformationReadout()
 {
-    OperationGate *gate = operationGate();
-    if (gate && gate->isClosing()) {
-        // The close stops every device and writes the registration itself.
-        readout->stop();
-        stopPacedStarts();
-        return;
-    }
-    if (!gate) {
-        readoutEnd->run();
-        return;
-    }
-    // A queued end belongs to the readout it was due for: an apply begun since supersedes it.
-    const quint64 due = readout->id();
-    auto queued = std::make_shared<bool>(false);
-    if (gate->enter(this, "readout end", [this, due, queued] {
-            if (!*queued || (due == readout->id() && readout->isActive()))
-                readoutEnd->run();
-        })
-        == OperationGate::Entry::Queued)
-        *queued = true;
+    readoutEnd->request();
 }
 
 bool DeviceSettingViewModel::DeviceListFileWrite()

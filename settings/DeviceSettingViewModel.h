@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/AbstractViewModel.h"
+#include "settings/DeviceApplyOutcome.h"
 #include "settings/DeviceEditRecord.h"
 #include "settings/IdentityReadout.h"
 #include "settings/MerCnPair.h"
@@ -11,7 +12,6 @@
 #include <QStringList>
 #include <QVector>
 
-#include <array>
 #include <memory>
 
 class ConnectionTest;
@@ -21,11 +21,7 @@ class IdentityReadoutEnd;
 class DeviceList;
 class DeviceSettingModel;
 class InformationListModel;
-class LevelChecker;
 class OperationGate;
-class QTimer;
-struct DeviceSettingRow;
-struct RegistrationRecord;
 
 // The device registration screen: a working copy of the device table (editRecords),
 // mirrored row by row into "deviceSettingModel", edited by row and bulk actions of the page;
@@ -92,14 +88,11 @@ public:
     bool isMerCnChanged() const { return merCnChanged; }
     // Device numbers that the last apply or readout end had to leave alone because their
     // worker did not leave its loop.
-    QList<int> skippedDevices() const { return skippedDeviceNos; }
+    QList<int> skippedDevices() const { return outcome.skippedDeviceNos(); }
 
     // Replaces the table's rows with records, numbered afresh (at most MaxRows), and marks
     // the import pending: nothing reaches the devices before the apply.
     void setImportedRecords(const QVector<DeviceEditRecord> &records);
-    // The device-list file's rows as the table takes them: codes of texts the choice tables
-    // lack are -1, a wavelength the file does not name is 1550.
-    static QVector<DeviceEditRecord> importedRecords(const QVector<RegistrationRecord> &records);
 
     // The bound of an identity readout; tests shorten it.
     void setReadoutBoundMs(int ms);
@@ -108,6 +101,18 @@ public:
     // Texts as the device list takes them (UTF-8); a plan file name only when it is ASCII.
     static QByteArray toCharBuffer(const QString &text);
     static QByteArray toCharBufferAscii(const QString &text);
+
+    // The work-history line of a change to the device of this table row.
+    static void writeDeviceLog(int row, WorkLogKind kind);
+
+    // The screen's device list, log and page, for the classes that run its operations.
+    DeviceList *devices() const;
+    using AbstractViewModel::app;
+    using AbstractViewModel::log;
+    using AbstractViewModel::logEnter;
+    using AbstractViewModel::logLeave;
+    using AbstractViewModel::setPageProperty;
+    using AbstractViewModel::waitForWorkersToLeave;
 
 signals:
     void transWindow(QVariant screen);
@@ -133,18 +138,15 @@ public slots:
     void onTimeChangeButtonClicked(QString button, QString starttime, QString endtime, int row) override;
 
 private:
+    // The apply works on the table's working and saved copies.
     friend class DeviceApply;
-    friend class DeviceListTransfer;
-    friend class IdentityReadoutEnd;
 
     enum class Family { InputType, Cycle, Wavelength };
 
-    DeviceList *devices() const;
+    void fillFromDevices();
     int shownRowCount() const;
     bool validRow(int row) const;
-    DeviceSettingRow tableRowOf(const DeviceEditRecord &record) const;
     void appendBlankTableRow();
-    void writeDeviceLog(int row, WorkLogKind kind) const;
 
     // Row edits.
     void rowCheckChange(const QString &value, int row);
@@ -168,25 +170,15 @@ private:
     // Apply steps.
     void matchTicksToPage();
     void rebuildTable();
-    void startReadoutTimer();
-    void beginPacedStarts();
-    void stopPacedStarts();
     // A connection-test verdict waits while the apply's progress pop-up cannot be closed.
     bool progressPopupHeld() const;
     void showHeldVerdict();
     OperationGate *operationGate() const;
-    void reloadPlansAndThresholds();
-    // Identity replies: each keeps the readout its pass answers (0: taken as the current one).
-    void takeIdentityReply(quint64 answers, uint index, const QString &response);
-    void storeIdentityReply(LevelChecker *device, int position, const QString &response);
-    void noteSkipped(int deviceIndex, const char *step);
-    QString finishedText(const QString &text) const;
 
     bool importPending = false;
     QStringList hourTexts;
     QStringList minuteTexts;
     bool ipAddressError = false;
-    std::array<bool, MaxRows> applyStopFlags {};
     QVector<DeviceEditRecord> editRecords;
     QVector<DeviceEditRecord> savedRecords;
     QVector<MerCnPair> merCnModes;
@@ -194,24 +186,11 @@ private:
     DeviceSettingModel *deviceSettingModel = nullptr;
     InformationListModel *informationListModel = nullptr;
     IdentityReadout *readout = nullptr;
+    DeviceApplyOutcome outcome;
     std::unique_ptr<DeviceApply> apply;
     std::unique_ptr<IdentityReadoutEnd> readoutEnd;
     std::unique_ptr<DeviceListTransfer> transfer;
     ConnectionTest *connectionTester = nullptr;
-    // The readout of the reply being handled, 0 for a reply without one.
-    quint64 replyReadout = 0;
-    int queuedApplies = 0;
-    bool operationActive = false;
     // The pop-up of a connection test that ended while the progress pop-up was up.
     int heldVerdict = 0;
-
-    // Devices whose worker did not leave its loop; their lists and settings stay untouched.
-    QList<int> skippedDeviceNos;
-    QList<int> skippedDeviceIndexes;
-    // Devices whose pending plan and thresholds the last apply could not put into service.
-    QList<int> failedPairDeviceNos;
-    // The devices of the last readout whose identity it could not read: "機器No.2(名前)".
-    QStringList unreadDevices;
-    // Numbers of the devices an apply removed, whose files go once the registration is written.
-    QList<int> retiredDeviceNos;
 };

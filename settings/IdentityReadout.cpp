@@ -169,3 +169,53 @@ IdentityReadout::Reply IdentityReadout::store(LevelChecker *device, const QStrin
     }
     return Reply::Ignored;
 }
+
+void IdentityReadout::listen(DeviceList *list, OperationGate *gate)
+{
+    replyList = list;
+    replyGate = gate;
+    if (!list)
+        return;
+    // Queued as the replies of a worker always are; the id is read while the list still
+    // stamps the signal with it.
+    connect(list, &DeviceList::notifyInfomation, this, [this, list](uint index, QString response) {
+        const quint64 answers = list->informationReplyReadout();
+        QMetaObject::invokeMethod(
+            this, [this, answers, index, response] { takeReply(answers, static_cast<int>(index), response); },
+            Qt::QueuedConnection);
+    });
+}
+
+bool IdentityReadout::closing() const
+{
+    return replyGate && replyGate->isClosing();
+}
+
+void IdentityReadout::takeReply(quint64 readout, int position, const QString &response)
+{
+    if (closing() || !pendingDevice(replyList, readout, position))
+        return;
+    const auto handle = [this, readout, position, response] {
+        // Judged again at its turn: an apply may have restarted the device meanwhile.
+        if (LevelChecker *device = pendingDevice(replyList, readout, position))
+            storeReply(device, position, response);
+    };
+    if (replyGate)
+        replyGate->runOrQueue(this, "identity reply", handle);
+    else
+        handle();
+}
+
+void IdentityReadout::storeReply(LevelChecker *device, int position, const QString &response)
+{
+    if (closing())
+        return;
+    const Reply reply = store(device, response);
+    // A failed device ends its readout at once, whatever the others do.
+    if (reply == Reply::Failed && replyList)
+        replyList->stopMonitoringAt(position);
+    if (reply != Reply::Failed && reply != Reply::Finished)
+        return;
+    if (finish(position))
+        emit allAnswered();
+}

@@ -16,7 +16,9 @@ class QTimer;
 //
 // Idle -> Starting (the devices of an applied import are still being started; no bound yet)
 // -> Running (the bound runs) -> Idle (ended). An apply begun meanwhile supersedes it: a new
-// id, the bound held until that apply starts it again.
+// id, the bound held until that apply starts it again. A reply counts only while its device
+// is pending and its pass carries the current id, judged when it arrives and again at its
+// turn in the gate's queue.
 class IdentityReadout : public QObject
 {
     Q_OBJECT
@@ -65,14 +67,25 @@ public:
     // Stores what the reply text tells of the device's identity.
     static Reply store(LevelChecker *device, const QString &response);
 
+    // Takes the identity replies of the list's passes, each with the readout it answers.
+    // They are handled after the running operation and the work waiting before it.
+    void listen(DeviceList *list, OperationGate *gate);
+    // One reply for the device at position, of the given readout (0: taken as the current
+    // one's). Nothing is done once the program's close has begun.
+    void takeReply(quint64 readout, int position, const QString &response);
+
 signals:
     // The bound ran out before every device answered.
     void boundReached();
     // The last device of a paced series has been started.
     void devicesStarted();
+    // Every pending device has answered or failed: the readout is due to end.
+    void allAnswered();
 
 private:
     void startNextPaced();
+    void storeReply(LevelChecker *device, int position, const QString &response);
+    bool closing() const;
 
     State current = State::Idle;
     quint64 readoutId = 0;
@@ -83,4 +96,6 @@ private:
     int nextPacedStart = 0;
     QPointer<DeviceList> pacedList;
     QPointer<OperationGate> pacedGate;
+    QPointer<DeviceList> replyList;
+    QPointer<OperationGate> replyGate;
 };

@@ -1,18 +1,25 @@
 #include "settings/IdentityReadoutEnd.h"
 
 #include "core/InformationListModel.h"
+#include "core/OperationGate.h"
+#include "monitor/ApplicationModel.h"
 #include "monitor/DeviceList.h"
 #include "monitor/LevelChecker.h"
 #include "monitor/MeasurementState.h"
 #include "monitor/RequestMode.h"
 #include "screens/InputShield.h"
+#include "settings/DeviceApplyOutcome.h"
+#include "settings/DeviceRows.h"
 #include "settings/DeviceSettingViewModel.h"
+#include "settings/IdentityReadout.h"
 #include "storage/AlertSettingFile.h"
 #include "storage/ChannelSettingFile.h"
 #include "storage/RegistrationFile.h"
 #include "storage/RegistrationRecord.h"
 
 #include <QScopeGuard>
+
+#include <memory>
 
 namespace {
 
@@ -24,31 +31,54 @@ constexpr int PopupReadout = 11;
 
 } // namespace
 
-IdentityReadoutEnd::IdentityReadoutEnd(DeviceSettingViewModel &screen)
+IdentityReadoutEnd::IdentityReadoutEnd(DeviceSettingViewModel &screen, IdentityReadout &readout,
+                                       DeviceApplyOutcome &outcome, InformationListModel *identities)
     : screen(screen)
+    , readout(readout)
+    , outcome(outcome)
+    , identities(identities)
 {
+}
+
+void IdentityReadoutEnd::request()
+{
+    ApplicationModel *model = screen.app();
+    OperationGate *gate = model ? model->operationGate() : nullptr;
+    if (gate && gate->isClosing()) {
+        readout.stop();
+        readout.stopPacedStarts();
+        return;
+    }
+    if (!gate) {
+        run();
+        return;
+    }
+    const quint64 due = readout.id();
+    auto queued = std::make_shared<bool>(false);
+    if (gate->enter(&screen, "readout end", [this, due, queued] {
+            if (!*queued || (due == readout.id() && readout.isActive()))
+                run();
+        })
+        == OperationGate::Entry::Queued)
+        *queued = true;
 }
 
 void IdentityReadoutEnd::run()
 {
     // Clicks given while the operation runs must not act on the screen it returns to.
     const InputShield inputShield;
-    screen.operationActive = true;
-    const auto activeEnd = qScopeGuard([this] { screen.operationActive = false; });
-    screen.readout->stop();
-    screen.stopPacedStarts();
+    running = true;
+    const auto activeEnd = qScopeGuard([this] { running = false; });
+    readout.stop();
+    readout.stopPacedStarts();
     DeviceList *list = screen.devices();
     // Without the application object there is no device list and nothing to end.
     if (!list)
         return;
     screen.logEnter("endInformationReadout");
-    QList<int> flagged;
-    for (int i = 0; i < list->deviceCount() && i < DeviceSettingViewModel::MaxRows; ++i) {
-        if (!screen.applyStopFlags[i])
-            continue;
+    const QList<int> flagged = outcome.restarted(list->deviceCount());
+    for (int i : flagged)
         list->stopMonitoringAt(i);
-        flagged.append(i);
-    }
     if (!flagged.isEmpty())
         screen.waitForWorkersToLeave(flagged);
     for (int i : qAsConst(flagged)) {
@@ -59,7 +89,7 @@ void IdentityReadoutEnd::run()
             // Back in the measurement mode, so that a later start measures instead of
             // reading its identity again.
             device->setRequestMode(int(RequestMode::Measurement));
-            screen.noteSkipped(i, "end of readout");
+            screen.log(outcome.noteSkipped(i, "end of readout"), LogError);
             continue;
         }
         device->setCurrentChannelIndex(LevelChecker::NoChannel);
@@ -71,15 +101,16 @@ void IdentityReadoutEnd::run()
         else
             DeviceSettingViewModel::markStopped(device, i + 1);
     }
-    screen.unreadDevices.clear();
+    QStringList unread;
     for (int i : qAsConst(flagged)) {
         const LevelChecker *device = list->device(i);
-        if (!device || screen.skippedDeviceIndexes.contains(i))
+        if (!device || outcome.isSkipped(i))
             continue;
-        if (screen.readout->isPending(i) || device->serialNumber() == Unknown || device->macAddress() == Unknown
+        if (readout.isPending(i) || device->serialNumber() == Unknown || device->macAddress() == Unknown
             || device->firmwareVersion() == Unknown)
-            screen.unreadDevices.append(QStringLiteral("機器No.%1(%2)").arg(i + 1).arg(device->name()));
+            unread.append(QStringLiteral("機器No.%1(%2)").arg(i + 1).arg(device->name()));
     }
+    outcome.setUnread(unread);
     // Written with no device left too (the last one removed): kept as it was, a restart
     // would bring the removed devices back.
     if (writeRegistration())
@@ -94,7 +125,7 @@ void IdentityReadoutEnd::removeRetiredDeviceFiles()
 {
     DeviceList *list = screen.devices();
     const int count = list ? list->deviceCount() : 0;
-    for (int deviceNo : qAsConst(screen.retiredDeviceNos)) {
+    for (int deviceNo : outcome.takeRetired()) {
         if (deviceNo <= count)
             continue;
         ChannelSettingFile::removeCopy(deviceNo, ChannelSettingFile::Copy::Committed);
@@ -102,7 +133,6 @@ void IdentityReadoutEnd::removeRetiredDeviceFiles()
         ChannelSettingFile::removePendingPair(deviceNo);
         screen.log(QStringLiteral("device %1 removed: its plan and thresholds deleted").arg(deviceNo));
     }
-    screen.retiredDeviceNos.clear();
 }
 
 bool IdentityReadoutEnd::writeRegistration()
@@ -111,8 +141,8 @@ bool IdentityReadoutEnd::writeRegistration()
     if (!list)
         return false;
     QVector<RegistrationRecord> records;
-    if (screen.informationListModel)
-        screen.informationListModel->clear();
+    if (identities)
+        identities->clear();
     for (int i = 0; i < list->deviceCount(); ++i) {
         const LevelChecker *device = list->device(i);
         if (!device)
@@ -122,27 +152,19 @@ bool IdentityReadoutEnd::writeRegistration()
         // After an end that skipped the close, the next start finds every device stopped.
         record.measurementState = int(MeasurementState::Stopped);
         records.append(record);
-        if (screen.informationListModel) {
-            InformationListRow row;
-            row.infodeviceno = QString::number(i + 1);
-            row.infodevicename = device->name();
-            row.infoipaddress = DeviceEditRecord::shownAddress(device->ipAddressText());
-            row.infoserialnumber = device->serialNumber();
-            row.infomacaddress = device->macAddress();
-            row.infofwversion = device->firmwareVersion();
-            screen.informationListModel->addRow(row);
-        }
+        if (identities)
+            identities->addRow(DeviceRows::identityRowOf(*device, i + 1));
     }
     if (!RegistrationFile::write(RegistrationFile::filePath(), records, RegistrationFile::PortColumn::Always)) {
         screen.log(QStringLiteral("DeviceRegistSetting.csv write ERROR"), LogError);
         screen.setPageProperty("settingok", true);
-        screen.setPageProperty("settngtext", screen.finishedText(QStringLiteral("DeviceRegistSetting.csvを保存できませんでした。")));
+        screen.setPageProperty("settngtext", outcome.finishedText(QStringLiteral("DeviceRegistSetting.csvを保存できませんでした。")));
         return false;
     }
-    if (screen.page) {
+    if (const QObject *page = screen.currentPage()) {
         screen.setPageProperty("settingok", true);
-        const int shown = screen.page->property("validTimeErrorPopupFlg").toInt();
-        screen.setPageProperty("settngtext", screen.finishedText(shown == PopupReadout ? QStringLiteral("更新しました。")
+        const int shown = page->property("validTimeErrorPopupFlg").toInt();
+        screen.setPageProperty("settngtext", outcome.finishedText(shown == PopupReadout ? QStringLiteral("更新しました。")
                                                                          : QStringLiteral("設定完了")));
     }
     return true;
