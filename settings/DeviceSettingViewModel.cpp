@@ -24,6 +24,9 @@
 
 #include <memory>
 
+static_assert(DeviceApplyOutcome::MaxDevices == DeviceSettingViewModel::MaxRows,
+              "the apply's outcome covers every row of the table");
+
 namespace {
 
 // The page connections: sender is the page (true) or the view model, then the two signatures.

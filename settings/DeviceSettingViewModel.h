@@ -16,9 +16,9 @@
 
 class ConnectionTest;
 class DeviceApply;
+class DeviceList;
 class DeviceListTransfer;
 class IdentityReadoutEnd;
-class DeviceList;
 class DeviceSettingModel;
 class InformationListModel;
 class OperationGate;
@@ -26,7 +26,11 @@ class OperationGate;
 // The device registration screen: a working copy of the device table (editRecords),
 // mirrored row by row into "deviceSettingModel", edited by row and bulk actions of the page;
 // the apply brings the device list into line with it and reads the identity of the devices
-// it restarted, and the end of that readout writes "DeviceRegistSetting.csv".
+// it restarted, and the end of that readout writes "DeviceRegistSetting.csv". This class
+// keeps the page's side (wiring, edits, pop-ups, messages); the apply (DeviceApply), the
+// readout (IdentityReadout), its end (IdentityReadoutEnd) and the list's import and export
+// (DeviceListTransfer) run in classes of their own, and the slots and operations the page,
+// the devices and the other screens know by name forward to them.
 //
 // Everything runs in the GUI thread. A device's registration, lists and settings are
 // changed only after its worker has been stopped and seen out of its loop; a device whose
