@@ -67,15 +67,9 @@ DeviceApply::DeviceApply(DeviceSettingViewModel &screen, IdentityReadout &readou
 {
 }
 
-OperationGate *DeviceApply::gate() const
-{
-    ApplicationModel *model = screen.app();
-    return model ? model->operationGate() : nullptr;
-}
-
 bool DeviceApply::request(bool readAll)
 {
-    OperationGate *operations = gate();
+    OperationGate *operations = screen.operationGate();
     if (!operations || !screen.devices())
         return false;
     const QString waitsFor = QString::fromLatin1(operations->runningName());
@@ -210,7 +204,7 @@ void DeviceApply::applyImported()
     screen.savedRecords.append(DeviceEditRecord::blank(list->deviceCount() + 1));
     // 500 ms apart by a timer, once this apply has ended: the window never waits for them.
     // The readout runs meanwhile; its bound starts with the last of them.
-    readout.startDevicesPaced(list, gate());
+    readout.startDevicesPaced(list, screen.operationGate());
 }
 
 void DeviceApply::removeClearedRows(int k)

@@ -5,7 +5,6 @@
 class DeviceApplyOutcome;
 class DeviceSettingViewModel;
 class IdentityReadout;
-class OperationGate;
 struct DeviceEditRecord;
 
 // The apply of the device setting screen: checks the edited rows, then brings the device
@@ -47,7 +46,6 @@ private:
     void applyImported();
     void removeClearedRows(int clearedRows);
     QList<int> registerNewRows();
-    OperationGate *gate() const;
     void noteSkipped(int deviceIndex);
 
     DeviceSettingViewModel &screen;

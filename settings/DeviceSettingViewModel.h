@@ -109,9 +109,10 @@ public:
     // The work-history line of a change to the device of this table row.
     static void writeDeviceLog(int row, WorkLogKind kind);
 
-    // The screen's device list, log and page, for the classes that run its operations.
+    // The screen's device list, operation gate, log and page, for the classes that run its
+    // operations.
     DeviceList *devices() const;
-    using AbstractViewModel::app;
+    OperationGate *operationGate() const;
     using AbstractViewModel::log;
     using AbstractViewModel::logEnter;
     using AbstractViewModel::logLeave;
@@ -177,7 +178,6 @@ private:
     // A connection-test verdict waits while the apply's progress pop-up cannot be closed.
     bool progressPopupHeld() const;
     void showHeldVerdict();
-    OperationGate *operationGate() const;
 
     bool importPending = false;
     QStringList hourTexts;

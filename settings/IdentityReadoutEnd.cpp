@@ -2,7 +2,6 @@
 
 #include "core/InformationListModel.h"
 #include "core/OperationGate.h"
-#include "monitor/ApplicationModel.h"
 #include "monitor/DeviceList.h"
 #include "monitor/LevelChecker.h"
 #include "monitor/MeasurementState.h"
@@ -42,8 +41,7 @@ IdentityReadoutEnd::IdentityReadoutEnd(DeviceSettingViewModel &screen, IdentityR
 
 void IdentityReadoutEnd::request()
 {
-    ApplicationModel *model = screen.app();
-    OperationGate *gate = model ? model->operationGate() : nullptr;
+    OperationGate *gate = screen.operationGate();
     if (gate && gate->isClosing()) {
         readout.stop();
         readout.stopPacedStarts();
