@@ -1,13 +1,13 @@
 // ctest-label: core
 // The seven list models as QML types: registered in their own modules, instantiated by a
 // view with their object names, found again from C++ and bound by role name.
+#include "app/QmlTypeRegistry.h"
 #include "core/ChannelDetailsModel.h"
 #include "core/DeviceSettingModel.h"
 #include "core/IndividualResultListModel.h"
 #include "core/IndividualResultsModel.h"
 #include "core/InformationListModel.h"
 #include "core/MeasureResultModel.h"
-#include "core/StatusErrorModel.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -87,13 +87,8 @@ class TestListModelQml : public QObject
 private slots:
     void initTestCase()
     {
-        qmlRegisterType<MeasureResultModel>("velmora.levelchecker.measureResultModel", 1, 0, "MeasureResultModel");
-        qmlRegisterType<StatusErrorModel>("velmora.levelchecker.statusErrorModel", 1, 0, "StatusErrorModel");
-        qmlRegisterType<DeviceSettingModel>("velmora.levelchecker.deviceSettingModel", 1, 0, "DeviceSettingModel");
-        qmlRegisterType<ChannelDetailsModel>("velmora.levelchecker.channelDetailsModel", 1, 0, "ChannelDetailsModel");
-        qmlRegisterType<IndividualResultsModel>("velmora.levelchecker.individualResultsModel", 1, 0, "IndividualResultsModel");
-        qmlRegisterType<InformationListModel>("velmora.levelchecker.informationListModel", 1, 0, "InformationListModel");
-        qmlRegisterType<IndividualResultListModel>("velmora.levelchecker.individualResultListModel", 1, 0, "IndividualResultListModel");
+        // The program's own registration: a wrong import name there fails here.
+        QmlTypeRegistry::registerListModels();
 
         m_engine = new QQmlEngine(this);
         connect(m_engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError> &w) { m_warnings += w; });
