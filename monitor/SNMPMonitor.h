@@ -80,7 +80,6 @@ signals:
 
 private:
     // Loop turns.
-    void informationTurn(LevelChecker *device);
     void measurementTurn(LevelChecker *device);
     void buildStatusGetList(SnmpRequestTable &table);
 
