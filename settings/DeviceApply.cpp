@@ -204,7 +204,7 @@ void DeviceApply::applyImported()
     screen.savedRecords.append(DeviceEditRecord::blank(list->deviceCount() + 1));
     // 500 ms apart by a timer, once this apply has ended: the window never waits for them.
     // The readout runs meanwhile; its bound starts with the last of them.
-    readout.startDevicesPaced(list, screen.operationGate());
+    readout.startDevicesPaced();
 }
 
 void DeviceApply::removeClearedRows(int k)

@@ -26,11 +26,9 @@ IdentityReadout::IdentityReadout(QObject *parent)
     connect(pacer, &QTimer::timeout, this, &IdentityReadout::startNextPaced);
 }
 
-void IdentityReadout::startDevicesPaced(DeviceList *list, OperationGate *gate)
+void IdentityReadout::startDevicesPaced()
 {
     beginStarting();
-    pacedList = list;
-    pacedGate = gate;
     nextPacedStart = 0;
     pacer->start(0);
 }
@@ -47,13 +45,13 @@ bool IdentityReadout::isStartingDevices() const
 
 void IdentityReadout::startNextPaced()
 {
-    DeviceList *list = pacedList;
-    if (!list || (pacedGate && pacedGate->isClosing())) {
+    DeviceList *list = devices;
+    if (!list || closing()) {
         stopPacedStarts();
         return;
     }
     // Not inside the apply that began the series, nor inside any other operation.
-    if (pacedGate && pacedGate->isBusy()) {
+    if (gate && gate->isBusy()) {
         if (nextPacedStart == 0)
             pacer->setInterval(ImportStartRetryMs);
         return;
@@ -170,10 +168,10 @@ IdentityReadout::Reply IdentityReadout::store(LevelChecker *device, const QStrin
     return Reply::Ignored;
 }
 
-void IdentityReadout::listen(DeviceList *list, OperationGate *gate)
+void IdentityReadout::listen(DeviceList *list, OperationGate *operations)
 {
-    replyList = list;
-    replyGate = gate;
+    devices = list;
+    gate = operations;
     if (!list)
         return;
     // Queued as the replies of a worker always are; the id is read while the list still
@@ -188,20 +186,20 @@ void IdentityReadout::listen(DeviceList *list, OperationGate *gate)
 
 bool IdentityReadout::closing() const
 {
-    return replyGate && replyGate->isClosing();
+    return gate && gate->isClosing();
 }
 
 void IdentityReadout::takeReply(quint64 readout, int position, const QString &response)
 {
-    if (closing() || !pendingDevice(replyList, readout, position))
+    if (closing() || !pendingDevice(devices, readout, position))
         return;
     const auto handle = [this, readout, position, response] {
         // Judged again at its turn: an apply may have restarted the device meanwhile.
-        if (LevelChecker *device = pendingDevice(replyList, readout, position))
+        if (LevelChecker *device = pendingDevice(devices, readout, position))
             storeReply(device, position, response);
     };
-    if (replyGate)
-        replyGate->runOrQueue(this, "identity reply", handle);
+    if (gate)
+        gate->runOrQueue(this, "identity reply", handle);
     else
         handle();
 }
@@ -212,8 +210,8 @@ void IdentityReadout::storeReply(LevelChecker *device, int position, const QStri
         return;
     const Reply reply = store(device, response);
     // A failed device ends its readout at once, whatever the others do.
-    if (reply == Reply::Failed && replyList)
-        replyList->stopMonitoringAt(position);
+    if (reply == Reply::Failed && devices)
+        devices->stopMonitoringAt(position);
     if (reply != Reply::Failed && reply != Reply::Finished)
         return;
     if (finish(position))

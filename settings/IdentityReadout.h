@@ -60,7 +60,7 @@ public:
 
     // Starts the devices of an applied import that wait for their readout, one per tick,
     // 500 ms apart, never inside an operation, and then the bound (Starting until then).
-    void startDevicesPaced(DeviceList *list, OperationGate *gate);
+    void startDevicesPaced();
     void stopPacedStarts();
     bool isStartingDevices() const;
 
@@ -69,7 +69,7 @@ public:
 
     // Takes the identity replies of the list's passes, each with the readout it answers.
     // They are handled after the running operation and the work waiting before it.
-    void listen(DeviceList *list, OperationGate *gate);
+    void listen(DeviceList *list, OperationGate *operations);
     // One reply for the device at position, of the given readout (0: taken as the current
     // one's). Nothing is done once the program's close has begun.
     void takeReply(quint64 readout, int position, const QString &response);
@@ -94,8 +94,7 @@ private:
     QList<bool> informationPending;
     QTimer *pacer = nullptr;
     int nextPacedStart = 0;
-    QPointer<DeviceList> pacedList;
-    QPointer<OperationGate> pacedGate;
-    QPointer<DeviceList> replyList;
-    QPointer<OperationGate> replyGate;
+    // Set by listen(): the devices it reads and the gate its replies and starts wait for.
+    QPointer<DeviceList> devices;
+    QPointer<OperationGate> gate;
 };
