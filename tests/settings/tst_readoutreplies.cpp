@@ -205,6 +205,15 @@ private slots:
         clickNamed("deviceInformationButton");
         clickNamed("messageYes");
         QTRY_VERIFY(vm()->isReadoutRunning());
+        // Until the readout ends its pop-up has no OK: a click on OK's place leaves it up.
+        QTRY_VERIFY(host->visibleItem(QStringLiteral("messageText")));
+        QVERIFY(!host->visibleItem(QStringLiteral("messageOk")));
+        auto *ok = host->window->findChild<QQuickItem *>(QStringLiteral("messageOk"));
+        QVERIFY(ok);
+        QTest::mouseClick(host->window, Qt::LeftButton, Qt::NoModifier,
+                          ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
+        QVERIFY(vm()->isReadoutRunning());
+        QVERIFY(host->visibleItem(QStringLiteral("messageText")));
         QTRY_VERIFY_WITH_TIMEOUT(!vm()->isReadoutRunning(), 20000);
         QQuickItem *shown = nullptr;
         QTRY_VERIFY((shown = host->visibleItem(QStringLiteral("messageText"))));
@@ -216,6 +225,9 @@ private slots:
                  qPrintable(QStringLiteral("message from %1 to %2 in a page %3 wide").arg(message.left()).arg(message.right()).arg(page()->width())));
         QVERIFY(page()->property("settingok").toBool());
         QCOMPARE(devices()->device(0)->serialNumber(), QStringLiteral("VZ52-00001"));
+        // Now it has an OK, which closes it.
+        QVERIFY(host->click(QStringLiteral("messageOk")));
+        QTRY_VERIFY(!host->visibleItem(QStringLiteral("messageText")));
     }
 
     // An apply begun when no operation runs but work still waits for its turn (handed over
