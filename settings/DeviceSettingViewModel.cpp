@@ -113,7 +113,7 @@ void DeviceSettingViewModel::fillFromDevices()
         editRecords.append(record);
         savedRecords.append(record);
         if (deviceSettingModel)
-            deviceSettingModel->addRow(DeviceRows::DeviceRows::tableRowOf(*device, record));
+            deviceSettingModel->addRow(DeviceRows::tableRowOf(*device, record));
         if (informationListModel)
             informationListModel->addRow(DeviceRows::identityRowOf(*device, i + 1));
         merCnModes.append({device->terrestrialMerCnText(), device->catvMerCnText()});

@@ -93,6 +93,7 @@ void IdentityReadout::startBound()
 
 void IdentityReadout::stop()
 {
+    stopPacedStarts();
     boundTimer->stop();
     current = State::Idle;
 }

@@ -40,7 +40,8 @@ public:
     quint64 supersede();
     void beginStarting();
     void startBound();
-    // Ended (or abandoned by the close): nothing pending counts any more.
+    // Ended (or abandoned by the close): nothing pending counts any more, and the devices of
+    // an applied import not yet started stay stopped.
     void stop();
 
     void setBoundMs(int ms) { boundMs = ms; }

@@ -44,7 +44,6 @@ void IdentityReadoutEnd::request()
     OperationGate *gate = screen.operationGate();
     if (gate && gate->isClosing()) {
         readout.stop();
-        readout.stopPacedStarts();
         return;
     }
     if (!gate) {
@@ -68,7 +67,6 @@ void IdentityReadoutEnd::run()
     running = true;
     const auto activeEnd = qScopeGuard([this] { running = false; });
     readout.stop();
-    readout.stopPacedStarts();
     DeviceList *list = screen.devices();
     // Without the application object there is no device list and nothing to end.
     if (!list)
