@@ -5,7 +5,6 @@
 namespace {
 constexpr int kDayMs = 86400000;
 constexpr int kRebootWindowSec = 59;
-constexpr int kRestartWindowSec = 180;
 
 int field(const QStringList &fields, int i)
 {
@@ -23,6 +22,11 @@ bool fieldsValid(const QStringList &f)
 int msOfDay(const QStringList &f)
 {
     return ((field(f, 0) * 60 + field(f, 1)) * 60 + field(f, 2)) * 1000;
+}
+
+qint64 wallMs(const QDate &date, const QTime &time)
+{
+    return date.toJulianDay() * kDayMs + time.msecsSinceStartOfDay();
 }
 
 QTime toTime(const QString &text)
@@ -83,53 +87,47 @@ bool RebootSchedule::isTimeReachedAfterStop(const QString &now, const QString &t
 
 void RebootSchedule::reset(const QDate &date, const QTime &now)
 {
-    Q_UNUSED(date)
     m_inProgress = false;
-    m_lastTick = now;
+    m_lastTick = wallMs(date, now);
+    m_stoppedAt = 0;
+    m_restartAt = 0;
     m_lastRebootDate = QDate();
-    m_restartAt = QTime();
-}
-
-bool RebootSchedule::crossed(const QTime &now, const QTime &target) const
-{
-    if (!m_lastTick.isValid() || !target.isValid())
-        return false;
-    const int last = m_lastTick.msecsSinceStartOfDay();
-    const int cur = now.msecsSinceStartOfDay();
-    const int t = target.msecsSinceStartOfDay();
-    if (last <= cur)
-        return t > last && t <= cur;
-    return t > last || t <= cur; // the ticks stepped over midnight
+    m_lastRebootTime = QTime();
 }
 
 RebootSchedule::Action RebootSchedule::tick(const QDate &date, const QTime &now,
                                             const QString &rebootTime, int stopSec)
 {
     Action action = Action::None;
-    const QString nowText = now.toString(QStringLiteral("hh:mm:ss"));
+    const qint64 nowMs = wallMs(date, now);
     if (!m_inProgress) {
         // An invalid time (such as 24:00:00) never reboots: it would stop every device at
         // the first tick and never bring them back.
         const QTime target = toTime(rebootTime);
-        const bool due = target.isValid()
-                         && (isTimeReached(nowText, rebootTime, kRebootWindowSec) || crossed(now, target));
-        // Ticks drift past the window now and then; the crossing test keeps that day's
-        // reboot, the date keeps it from running twice.
-        const QDate rebootDate = now < target ? date.addDays(-1) : date;
-        if (due && m_lastRebootDate != rebootDate) {
-            m_inProgress = true;
-            m_lastRebootDate = rebootDate;
-            m_restartAt = toTime(addSecondsToTime(rebootTime, stopSec));
-            action = Action::StopAndReboot;
+        if (target.isValid()) {
+            // The latest reboot moment at or before now.
+            const QDate rebootDate = now < target ? date.addDays(-1) : date;
+            const qint64 rebootAt = wallMs(rebootDate, target);
+            const qint64 restartAt = rebootAt + qint64(stopSec) * 1000;
+            const bool onTime = nowMs - rebootAt < qint64(kRebootWindowSec) * 1000;
+            // Ticks drift past the window now and then, or come much later; such a tick
+            // still takes the reboot, but a stop whose restart time already lies behind it
+            // would only take the devices down for nothing.
+            const bool late = m_lastTick < rebootAt && nowMs < restartAt;
+            const bool taken = m_lastRebootDate == rebootDate && m_lastRebootTime == target;
+            if ((onTime || late) && !taken) {
+                m_inProgress = true;
+                m_lastRebootDate = rebootDate;
+                m_lastRebootTime = target;
+                m_stoppedAt = nowMs;
+                m_restartAt = restartAt;
+                action = Action::StopAndReboot;
+            }
         }
-    } else {
-        const QString restartText = m_restartAt.toString(QStringLiteral("hh:mm:ss"));
-        if (m_restartAt.isValid()
-            && (isTimeReachedAfterStop(nowText, restartText, kRestartWindowSec) || crossed(now, m_restartAt))) {
-            m_inProgress = false;
-            action = Action::Restart;
-        }
+    } else if (nowMs > m_restartAt || nowMs < m_stoppedAt) {
+        m_inProgress = false;
+        action = Action::Restart;
     }
-    m_lastTick = now;
+    m_lastTick = nowMs;
     return action;
 }
