@@ -133,6 +133,9 @@ void SNMPMonitor::onRequestToStartMonitoring(LevelChecker *newDevice, int pollin
     if (newDevice)
         newDevice->setMeasurementActive(0);
     stopMeasurementRequested.store(false);
+    // A reboot request of the stopped run is not this run's to send.
+    rebootPending.store(0);
+    startedRun.fetch_add(1);
     // The wait and a due result belong to the worker thread; it drops them on its next turn.
     restartPending.store(true);
     isMonitoring.store(true);
@@ -154,7 +157,7 @@ void SNMPMonitor::onRequestToStopMeasurement()
 
 void SNMPMonitor::onRequestToStopAndRebootChecker()
 {
-    rebootPending.store(true);
+    rebootPending.store(startedRun.load());
     onRequestToStopMeasurement();
 }
 
@@ -184,6 +187,7 @@ void SNMPMonitor::work()
         return;
 
     current->setPollingLoopActive(1);
+    loopRun = startedRun.load();
 
     loopTable.clear();
     bool firstTurn = true;
@@ -201,6 +205,7 @@ void SNMPMonitor::work()
         if (current->pollingLoopActive() == 0)
             current->setPollingLoopActive(1);
         if (restartPending.exchange(false)) {
+            loopRun = startedRun.load();
             measurementTimer.stop();
             measurementDue = false;
         }
@@ -215,7 +220,7 @@ void SNMPMonitor::work()
             // A stop of the measurement also ends an identity pass (nothing is selected on the
             // device to stop), so that whoever waits for this loop sees it leave.
             if (stopMeasurementRequested.load()) {
-                if (rebootPending.exchange(false))
+                if (takeRebootRequest())
                     requestReboot(current);
                 onRequestToStopMonitoring();
                 break;
@@ -249,7 +254,17 @@ void SNMPMonitor::work()
         }
     }
 
+    // A reboot request still here was not sent (a stop of the monitoring ended the loop
+    // first): it is dropped, so that no later stop sends it.
+    takeRebootRequest();
     current->setPollingLoopActive(0);
+}
+
+bool SNMPMonitor::takeRebootRequest()
+{
+    quint64 run = loopRun;
+    // A request of a newer run, armed after this loop's run was stopped, stays for its own loop.
+    return run != 0 && rebootPending.compare_exchange_strong(run, 0);
 }
 
 void SNMPMonitor::buildStatusGetList(SnmpRequestTable &table)
@@ -269,10 +284,9 @@ void SNMPMonitor::measurementTurn(LevelChecker *current)
         measurementDue = false;
         PlatformSleep::sleepMs(StopSettleMs);
         sendStopSelection(current);
-        if (rebootPending.load()) {
+        if (takeRebootRequest()) {
             PlatformSleep::sleepMs(RebootDelayMs);
             requestReboot(current);
-            rebootPending.store(false);
         }
         onRequestToStopMonitoring();
         return;

@@ -68,7 +68,9 @@ public slots:
     void onRequestToStopMonitoring();
     // The loop sends the device its stop selection, then ends; an identity pass just ends.
     void onRequestToStopMeasurement();
-    // As onRequestToStopMeasurement, followed by the reboot request.
+    // As onRequestToStopMeasurement, followed by the reboot request. The request belongs to
+    // this stop: it goes with this run's stop selection, or not at all once the loop has
+    // ended without sending it or the device has been started again.
     void onRequestToStopAndRebootChecker();
     void onChangeRequestMode(RequestMode requestMode);
     void work() override;
@@ -95,6 +97,8 @@ private:
     void selectChannel(LevelChecker *device, int target);
     // A stop of either kind has been asked for; checked between the requests of one step.
     bool stopRequested() const;
+    // Takes the reboot request of the run this loop serves; false when there is none.
+    bool takeRebootRequest();
 
     void buildBandSetList(SnmpRequestTable &table, const QString &bandCode, int standard, int polarisation,
                           int localOscillator, const QString &frequency, const QString &channel);
@@ -148,7 +152,11 @@ private:
     bool measurementDue = false;                   // worker thread only
     int appliedCycleInterval = 0;                  // worker thread only
     const int threadSleepMs;
-    std::atomic<bool> rebootPending { false };
+    // Runs are numbered by the start slot; a daily stop's reboot request names the run it
+    // stopped (0: none), so that no stop of a later run sends it.
+    std::atomic<quint64> startedRun { 0 };
+    std::atomic<quint64> rebootPending { 0 };
+    quint64 loopRun = 0;                           // worker thread only: the run the loop serves
     std::atomic<bool> inWork { false };            // a work call is running
     std::atomic<quint64> turns { 0 };
 

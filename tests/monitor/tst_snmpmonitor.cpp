@@ -47,6 +47,8 @@ private slots:
     void restartDropsTheOldWait();
     void singleChannelMonitoringRereads();
     void rebootAddsRebootRequest();
+    void rebootRequestBelongsToItsStop_data();
+    void rebootRequestBelongsToItsStop();
     void cycleModeRestsAfterPass();
     void informationReadoutOnce();
     void silentDeviceDoesNotBlockOthers();
@@ -359,6 +361,45 @@ void TestSnmpMonitor::rebootAddsRebootRequest()
     lines = sim.requests(HealthyA);
     QCOMPARE(PollingFixture::countOf(lines, QStringLiteral("SET 3.11 1")), 1);
     QCOMPARE(lines.mid(lines.size() - 2), (QStringList{StopBand, StopChannel}));
+}
+
+// A daily stop met at once by the identity readout's end, which stops the device and starts
+// it again; then the operator stops it from the result list. The reboot request went with
+// the daily stop or not at all: the operator's stop sends none.
+void TestSnmpMonitor::rebootRequestBelongsToItsStop_data()
+{
+    QTest::addColumn<bool>("waitForLoop");
+    QTest::newRow("started after the loop ended") << true;
+    QTest::newRow("started again before the loop ended") << false;
+}
+
+void TestSnmpMonitor::rebootRequestBelongsToItsStop()
+{
+    QFETCH(bool, waitForLoop);
+    DeviceList list(2, SystemLog::instance(), nullptr);
+    LevelChecker *device = PollingFixture::addSimDevice(
+        list, sim, HealthyA, 0, 0, 3, {PollingFixture::row(BandTerrestrial, QStringLiteral("13"))});
+    list.startMonitoringAt(0);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requests(HealthyA).contains(ResultGet), 15000);
+
+    list.stopAllForReboot();
+    // The readout's end, as it stops and restarts the devices it read.
+    list.stopMonitoringAt(0);
+    if (waitForLoop)
+        QVERIFY(list.waitForPollingLoops(0));
+    device->setCurrentChannelIndex(LevelChecker::NoChannel);
+    const int started = sim.requests(HealthyA).size();
+    list.startMonitoringAt(0);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requests(HealthyA).mid(started).contains(ResultGet), 15000);
+
+    // The result list's stop of the device.
+    device->setCurrentChannelIndex(LevelChecker::NoChannel);
+    list.stopMeasurementAt(0);
+    QTRY_COMPARE_WITH_TIMEOUT(device->pollingLoopActive(), 0, 15000);
+    QVERIFY(list.waitForPollingLoops(0));
+    const QStringList lines = sim.requests(HealthyA);
+    QCOMPARE(lines.mid(lines.size() - 2), (QStringList{StopBand, StopChannel}));
+    QVERIFY2(PollingFixture::countOf(lines, QStringLiteral("SET 3.11 1")) <= 1, qPrintable(lines.join('|')));
 }
 
 void TestSnmpMonitor::cycleModeRestsAfterPass()
