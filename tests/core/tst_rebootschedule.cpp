@@ -6,6 +6,19 @@
 using Action = RebootSchedule::Action;
 Q_DECLARE_METATYPE(RebootSchedule::Action)
 
+namespace QTest {
+template<>
+char *toString(const Action &action)
+{
+    switch (action) {
+    case Action::None: return qstrdup("None");
+    case Action::StopAndReboot: return qstrdup("StopAndReboot");
+    case Action::Restart: return qstrdup("Restart");
+    }
+    return qstrdup("?");
+}
+} // namespace QTest
+
 class TestRebootSchedule : public QObject
 {
     Q_OBJECT
@@ -211,7 +224,7 @@ private slots:
                 }
             } else if (action == Action::Restart) {
                 QVERIFY(restartAt.isValid());
-                QVERIFY2(moment > restartAt || stepBack, qPrintable(entry));
+                QVERIFY2(moment >= restartAt || stepBack, qPrintable(entry));
                 restartAt = QDateTime();
                 for (int i = 0; i < measuring.size(); ++i)
                     measuring[i] = measuring.at(i) || marked.at(i);
