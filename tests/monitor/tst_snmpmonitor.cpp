@@ -54,6 +54,17 @@ private slots:
     void silentDeviceDoesNotBlockOthers();
 
 private:
+    // Device 0 of list on HealthyA, measuring one channel until its first result was read;
+    // null when no result came.
+    LevelChecker *startMeasuring(DeviceList &list)
+    {
+        LevelChecker *device = PollingFixture::addSimDevice(
+            list, sim, HealthyA, 0, 0, 3, {PollingFixture::row(BandTerrestrial, QStringLiteral("13"))});
+        list.startMonitoringAt(0);
+        const bool read = QTest::qWaitFor([this] { return sim.requests(HealthyA).contains(ResultGet); }, 15000);
+        return read ? device : nullptr;
+    }
+
     QTemporaryDir root;
     SimDevices sim;
     bool faultSet = false;
@@ -334,10 +345,8 @@ void TestSnmpMonitor::singleChannelMonitoringRereads()
 void TestSnmpMonitor::rebootAddsRebootRequest()
 {
     DeviceList list(2, SystemLog::instance(), nullptr);
-    LevelChecker *device = PollingFixture::addSimDevice(
-        list, sim, HealthyA, 0, 0, 3, {PollingFixture::row(BandTerrestrial, QStringLiteral("13"))});
-    list.startMonitoringAt(0);
-    QTRY_VERIFY_WITH_TIMEOUT(sim.requests(HealthyA).contains(ResultGet), 15000);
+    LevelChecker *device = startMeasuring(list);
+    QVERIFY(device);
 
     list.stopAllForReboot();
     QVERIFY(device->isRebootRequested());
@@ -377,10 +386,8 @@ void TestSnmpMonitor::rebootRequestBelongsToItsStop()
 {
     QFETCH(bool, waitForLoop);
     DeviceList list(2, SystemLog::instance(), nullptr);
-    LevelChecker *device = PollingFixture::addSimDevice(
-        list, sim, HealthyA, 0, 0, 3, {PollingFixture::row(BandTerrestrial, QStringLiteral("13"))});
-    list.startMonitoringAt(0);
-    QTRY_VERIFY_WITH_TIMEOUT(sim.requests(HealthyA).contains(ResultGet), 15000);
+    LevelChecker *device = startMeasuring(list);
+    QVERIFY(device);
 
     list.stopAllForReboot();
     // The readout's end, as it stops and restarts the devices it read.
