@@ -180,10 +180,11 @@ private slots:
     {
         QFETCH(QString, then);
         const bool readoutAtClose = then == QLatin1String("close inside readout");
-        openOn(Header + line(1, Silent) + line(2, "127.0.0.1:10"), 20000);
-        writeFilesOf(1, 13);
+        openOn(Header + line(1, "0.0.0.0") + line(2, "127.0.0.1:10"), 20000);
+        QVERIFY(TestFiles::writeBytes(ChannelSettingFile::filePath(1), planOf(13)));
         writeFilesOf(2, 20);
-        // Device 1 renamed: restarted for its identity, which it never sends.
+        // Device 1 renamed: restarted for its identity, which without an address it never
+        // sends before the bound.
         if (readoutAtClose)
             typeInto(inRow(0, "nameField"), "RENAMED");
         clearRow(1);
@@ -293,6 +294,39 @@ private slots:
         QCOMPARE(shownText(), Duplicate);
         QCOMPARE(registrationBytes(), before);
         QCOMPARE(devices()->device(1)->ipAddressText(), QStringLiteral("127.0.0.6"));
+    }
+
+    // An apply with nothing to read, then the operator goes on to HOME and clicks a menu
+    // button at a moment when an end of that apply's readout might run: the click acts.
+    void inputElsewhereActs()
+    {
+        openOn(Header + line(1, "127.0.0.5"), 2000);
+        clickNamed("applyButton");
+        confirm(QStringLiteral("設定完了"));
+        host->transit(QStringLiteral("Home.qml"));
+        QTRY_COMPARE(host->currentPageName(), QStringLiteral("Home"));
+        QQuickItem *menu = nullptr;
+        QTRY_VERIFY((menu = host->visibleItem(QStringLiteral("homeMenu_SystemSetting.qml"))));
+        bool clicked = false;
+        const auto clickMenu = [&] {
+            if (clicked || host->currentPageName() != QLatin1String("Home"))
+                return;
+            clicked = true;
+            QTest::mouseClick(host->window, Qt::LeftButton, Qt::NoModifier,
+                              menu->mapToScene(QPointF(menu->width() / 2, menu->height() / 2)).toPoint());
+        };
+        // Given while the end refills the identity list, should it run now.
+        QAbstractItemModel *identities = qobject_cast<QAbstractItemModel *>(host->find(QStringLiteral("informationListModel")));
+        QVERIFY(identities);
+        connect(identities, &QAbstractItemModel::rowsInserted, this, clickMenu);
+        connect(identities, &QAbstractItemModel::dataChanged, this, clickMenu);
+        connect(identities, &QAbstractItemModel::modelReset, this, clickMenu);
+        // Past the bound of the apply's readout.
+        QTest::qWait(3500);
+        QVERIFY(!vm()->isReadoutRunning());
+        clickMenu();
+        QTRY_COMPARE(host->currentPageName(), QStringLiteral("SystemSetting"));
+        disconnect(identities, nullptr, this, nullptr);
     }
 
     // An imported list that names one address twice is refused by either button, and
