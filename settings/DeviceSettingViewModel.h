@@ -158,7 +158,6 @@ public slots:
 private:
     // The apply works on the table's working and saved copies.
     friend class DeviceApply;
-    friend class IdentityReadoutEnd;
 
     enum class Family { InputType, Cycle, Wavelength };
 

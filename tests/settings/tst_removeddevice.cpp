@@ -159,12 +159,7 @@ class TestRemovedDevice : public QObject, DeviceSettingPage
 private slots:
     void initTestCase() { QmlMessageGuard::install(); }
 
-    void cleanup()
-    {
-        close();
-        const QStringList bad = QmlMessageGuard::take();
-        QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
-    }
+    void cleanup() { closeChecked(); }
 
     // The last row cleared and applied: the device leaves the registration with the apply
     // and its files go with it, however the operator goes on.
