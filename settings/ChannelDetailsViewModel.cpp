@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QVector>
 
@@ -864,7 +865,26 @@ void ChannelDetailsViewModel::putIntoService()
     // The saved pair goes into service after the running apply or readout's end. Once the
     // close has begun it stops the devices itself; the pair is promoted at the next apply.
     const QString waitsFor = QString::fromLatin1(gate->runningName());
-    if (gate->enter(this, "details save", [this] { putIntoServiceNow(); }) == OperationGate::Entry::Queued)
+    // Judged again at its turn: the operator may have opened the screen for another device
+    // meanwhile, or the operation waited for may have removed this one. The pair then
+    // stays pending and goes into service with the next apply.
+    const int savedNo = deviceNo;
+    const QPointer<LevelChecker> savedDevice = device();
+    const bool hadDevice = !savedDevice.isNull();
+    const QString savedOfdm = ofdmMerCnr;
+    const QString savedCatv = catvMerCnr;
+    const auto stillThis = [this, savedNo, savedDevice, hadDevice, savedOfdm, savedCatv] {
+        return deviceNo == savedNo && (savedDevice || !hadDevice) && device() == savedDevice.data()
+               && ofdmMerCnr == savedOfdm && catvMerCnr == savedCatv;
+    };
+    const auto work = [this, savedNo, stillThis] {
+        if (!stillThis()) {
+            log(QStringLiteral("details save of device %1 left pending: the screen has moved on").arg(savedNo));
+            return;
+        }
+        putIntoServiceNow();
+    };
+    if (gate->enter(this, "details save", work) == OperationGate::Entry::Queued)
         log(QStringLiteral("details save waits for %1").arg(waitsFor.isEmpty() ? QStringLiteral("queued work") : waitsFor));
 }
 

@@ -12,6 +12,8 @@
 #include "settings/DeviceApplyPlan.h"
 #include "settings/DeviceSettingViewModel.h"
 #include "settings/IdentityReadout.h"
+#include "settings/IdentityReadoutEnd.h"
+#include "storage/AlertSettingFile.h"
 #include "storage/ChannelSettingFile.h"
 #include "storage/DevicePlanLoader.h"
 #include "storage/DeviceRowCheck.h"
@@ -19,6 +21,7 @@
 #include "storage/SettingFileText.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -147,6 +150,7 @@ bool DeviceApply::checkDuplicates(bool imported)
 void DeviceApply::showProgress(bool readAll)
 {
     emit screen.openPopup(readAll ? PopupReadout : PopupApplying);
+    screen.noteProgressPopup(readAll ? PopupReadout : PopupApplying);
     screen.setPageProperty("settingok", false);
     screen.setPageProperty("settngtext", readAll ? QStringLiteral("取得中です。しばらくお待ちください。")
                                           : QStringLiteral("設定中です。しばらくお待ちください。"));
@@ -178,6 +182,7 @@ void DeviceApply::applyImported()
 {
     ApplicationModel *model = screen.app();
     DeviceList *list = screen.devices();
+    const int formerCount = list->deviceCount();
     model->stopDevices();
     QList<int> all;
     for (int i = 0; i < list->deviceCount(); ++i)
@@ -202,9 +207,25 @@ void DeviceApply::applyImported()
         screen.savedRecords.append(record);
     }
     screen.savedRecords.append(DeviceEditRecord::blank(list->deviceCount() + 1));
+    // The devices past the imported list are gone with their files; no row is left past it.
+    for (int deviceNo = list->deviceCount() + 1; deviceNo <= DeviceSettingViewModel::MaxRows; ++deviceNo) {
+        if (deviceNo <= formerCount)
+            outcome.retire(deviceNo);
+        else
+            dropPendingPair(deviceNo);
+    }
     // 500 ms apart by a timer, once this apply has ended: the window never waits for them.
     // The readout runs meanwhile; its bound starts with the last of them.
     readout.startDevicesPaced();
+}
+
+void DeviceApply::dropPendingPair(int deviceNo)
+{
+    if (!QFileInfo::exists(ChannelSettingFile::filePath(deviceNo, ChannelSettingFile::Copy::Pending))
+        && !QFileInfo::exists(AlertSettingFile::filePath(deviceNo, AlertSettingFile::Copy::Pending)))
+        return;
+    ChannelSettingFile::removePendingPair(deviceNo);
+    screen.log(QStringLiteral("row %1 removed: its pending plan and thresholds deleted").arg(deviceNo));
 }
 
 void DeviceApply::removeClearedRows(int k)
@@ -230,6 +251,9 @@ void DeviceApply::removeClearedRows(int k)
             outcome.retire(r + 1);
             if (r < screen.savedRecords.size())
                 screen.savedRecords.removeAt(r);
+        } else if (r >= list->deviceCount()) {
+            // A row that never became a device: the plan saved for it goes with it.
+            dropPendingPair(r + 1);
         }
     }
     if (!screen.editRecords.isEmpty()) {
@@ -271,8 +295,6 @@ QList<int> DeviceApply::registerNewRows()
 
 bool DeviceApply::run(bool readAll)
 {
-    // Clicks given while the operation runs must not act on the screen it returns to.
-    const InputShield inputShield;
     DeviceList *list = screen.devices();
     if (!list)
         return false;
@@ -285,8 +307,12 @@ bool DeviceApply::run(bool readAll)
     // the records and the files as they were.
     if (!checkAddresses())
         return false;
-    if (!readAll && !checkDuplicates(imported))
+    // An imported list is registered by 機種情報確認 as by 適用.
+    if ((!readAll || imported) && !checkDuplicates(imported))
         return false;
+
+    // Clicks given while its progress pop-up shows must not act on the screen it returns to.
+    const InputShield inputShield;
 
     // This apply's readout supersedes a running one: the earlier bound must not end it
     // while this apply waits for its workers, and the replies of the passes it restarts
@@ -448,9 +474,14 @@ bool DeviceApply::run(bool readAll)
         pending.append(device && device->optionId());
     }
     readout.setPending(pending);
-    if (!readout.hasPending()) {
-        screen.setPageProperty("settingok", true);
-        screen.setPageProperty("settngtext", outcome.finishedText(QStringLiteral("設定完了")));
+    if (!readout.hasPending() && !readout.isStartingDevices()) {
+        // Nothing to read: the readout ends with the apply, which writes the registration
+        // and ends the pop-up.
+        screen.readoutEnd->run();
+    } else if (outcome.hasRetired()) {
+        // The devices removed leave the registration now, and their files with them; the
+        // readout's end writes it again with the identities it read.
+        screen.readoutEnd->saveRegistration();
     }
 
     screen.ipAddressError = false;

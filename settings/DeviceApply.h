@@ -45,6 +45,7 @@ private:
     void registerDevice(int deviceNo, const DeviceEditRecord &record);
     void applyImported();
     void removeClearedRows(int clearedRows);
+    void dropPendingPair(int deviceNo);
     QList<int> registerNewRows();
     void noteSkipped(int deviceIndex);
 

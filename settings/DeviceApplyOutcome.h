@@ -38,7 +38,12 @@ public:
     // "機器No.2(名前)" for each device of the ended readout whose identity was not read.
     void setUnread(const QStringList &devices) { unread = devices; }
 
-    void retire(int deviceNo) { retiredNos.append(deviceNo); }
+    void retire(int deviceNo)
+    {
+        if (!retiredNos.contains(deviceNo))
+            retiredNos.append(deviceNo);
+    }
+    bool hasRetired() const { return !retiredNos.isEmpty(); }
     QList<int> takeRetired();
 
     // The text that ends an operation: text, then what could not be done, so that a

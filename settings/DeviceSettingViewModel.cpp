@@ -38,6 +38,7 @@ const AbstractViewModel::PageConnection kPageConnections[] = {
     {false, SIGNAL(transWindow(QVariant)), SLOT(transit(QVariant))},
     {false, SIGNAL(openPopup(QVariant)), SLOT(onOpenPopup(QVariant))},
     {true, SIGNAL(changeDestroy()), SLOT(onChangeDestroy())},
+    {true, SIGNAL(validTimeErrorPopupFlgChanged()), SLOT(showHeldPopups())},
 };
 
 const QString Always = QStringLiteral("常時");
@@ -78,6 +79,7 @@ DeviceSettingViewModel::DeviceSettingViewModel(ScreenId screenId, ApplicationMod
     connectionTester = new ConnectionTest(this);
     connect(connectionTester, &ConnectionTest::finished, this, &DeviceSettingViewModel::onConnectionTestFinished);
     connect(readout, &IdentityReadout::devicesStarted, this, &DeviceSettingViewModel::showHeldVerdict);
+    connect(this, &DeviceSettingViewModel::openPopup, this, [this] { ++popupsOpened; });
 
     for (int h = 0; h < 24; ++h)
         hourTexts.append(QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')));
@@ -198,6 +200,7 @@ void DeviceSettingViewModel::activate()
         setPageProperty("hour", hourTexts);
         setPageProperty("minutes", minuteTexts);
     }
+    showHeldVerdict();
 }
 
 void DeviceSettingViewModel::deactivate()
@@ -391,11 +394,57 @@ bool DeviceSettingViewModel::progressPopupHeld() const
 // devices are still being set: it waits until the operation has ended.
 void DeviceSettingViewModel::showHeldVerdict()
 {
+    // An end's failure first; the verdict follows once that pop-up is closed.
+    if (showHeldEndText())
+        return;
     if (heldVerdict == 0 || progressPopupHeld())
         return;
     const int verdict = heldVerdict;
     heldVerdict = 0;
     emit openPopup(verdict);
+}
+
+void DeviceSettingViewModel::noteProgressPopup(int number)
+{
+    progressToken = popupsOpened;
+    progressNumber = number;
+    progressPage = page;
+}
+
+bool DeviceSettingViewModel::ownsProgressPopup() const
+{
+    return page && progressPage == page && progressToken == popupsOpened
+           && page->property("validTimeErrorPopupFlg").toInt() == progressNumber;
+}
+
+void DeviceSettingViewModel::showEndText(const QString &text, bool failure)
+{
+    if (ownsProgressPopup()) {
+        setPageProperty("settingok", true);
+        setPageProperty("settngtext", text);
+        return;
+    }
+    if (!failure)
+        return;
+    heldEndText = text;
+    showHeldEndText();
+}
+
+bool DeviceSettingViewModel::showHeldEndText()
+{
+    if (heldEndText.isEmpty() || !page || progressPopupHeld() || page->property("validTimeErrorPopupFlg").toInt() != 0)
+        return false;
+    const QString text = heldEndText;
+    heldEndText.clear();
+    setPageProperty("settingok", true);
+    setPageProperty("settngtext", text);
+    emit openPopup(PopupApplying);
+    return true;
+}
+
+void DeviceSettingViewModel::showHeldPopups()
+{
+    showHeldVerdict();
 }
 
 void DeviceSettingViewModel::setImportedRecords(const QVector<DeviceEditRecord> &records)

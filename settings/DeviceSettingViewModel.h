@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -119,6 +120,16 @@ public:
     using AbstractViewModel::setPageProperty;
     using AbstractViewModel::waitForWorkersToLeave;
 
+    // The progress pop-up an operation opened is its own while the page shows it and no
+    // other pop-up has been opened since: its end writes its text there and nowhere else.
+    void noteProgressPopup(int number);
+    bool ownsProgressPopup() const;
+    int progressPopupNumber() const { return progressNumber; }
+    // The text that ends an operation: into its own progress pop-up when it still shows,
+    // otherwise, when it tells of a failure, in a pop-up of its own as soon as the screen
+    // shows none (at once, when the operator closes the one on show, or on return).
+    void showEndText(const QString &text, bool failure);
+
 signals:
     void transWindow(QVariant screen);
     void dataPassDeviceData(int deviceNo, QString name, ScreenId screenId);
@@ -137,6 +148,8 @@ public slots:
     void onChangeDestroy();
     void onChangeDialogScaleNotify(double scale);
     void onDataPassMerCnr(int deviceNo, QString ofdm, QString catv, bool changed);
+    // Shows what waits for the screen to show no pop-up.
+    void showHeldPopups();
 
     void onButtonClicked(QString button) override;
     void onRowButtonClicked(QString button, QString buttonvalue, int rowvalue) override;
@@ -178,6 +191,7 @@ private:
     // A connection-test verdict waits while the apply's progress pop-up cannot be closed.
     bool progressPopupHeld() const;
     void showHeldVerdict();
+    bool showHeldEndText();
 
     bool importPending = false;
     QStringList hourTexts;
@@ -197,4 +211,11 @@ private:
     ConnectionTest *connectionTester = nullptr;
     // The pop-up of a connection test that ended while the progress pop-up was up.
     int heldVerdict = 0;
+    // Counts the pop-ups the screen opened; the progress pop-up is known by its count.
+    quint64 popupsOpened = 0;
+    quint64 progressToken = 0;
+    int progressNumber = 0;
+    QPointer<QObject> progressPage;
+    // A failure an operation's end could not show in its own pop-up.
+    QString heldEndText;
 };

@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -62,8 +63,12 @@ void IdentityReadoutEnd::request()
 
 void IdentityReadoutEnd::run()
 {
-    // Clicks given while the operation runs must not act on the screen it returns to.
-    const InputShield inputShield;
+    // Clicks given while its progress pop-up shows must not act on the screen it returns
+    // to; with no such pop-up on show (the screen left, another pop-up opened since) the
+    // input waits and then acts.
+    std::optional<InputShield> inputShield;
+    if (screen.ownsProgressPopup())
+        inputShield.emplace();
     running = true;
     const auto activeEnd = qScopeGuard([this] { running = false; });
     readout.stop();
@@ -109,8 +114,7 @@ void IdentityReadoutEnd::run()
     outcome.setUnread(unread);
     // Written with no device left too (the last one removed): kept as it was, a restart
     // would bring the removed devices back.
-    if (writeRegistration())
-        removeRetiredDeviceFiles();
+    writeRegistration();
     screen.logLeave("endInformationReadout");
 }
 
@@ -127,11 +131,23 @@ void IdentityReadoutEnd::removeRetiredDeviceFiles()
         ChannelSettingFile::removeCopy(deviceNo, ChannelSettingFile::Copy::Committed);
         AlertSettingFile::removeCopy(deviceNo, AlertSettingFile::Copy::Committed);
         ChannelSettingFile::removePendingPair(deviceNo);
+        ChannelSettingFile::removeCopy(deviceNo, ChannelSettingFile::Copy::Working);
         screen.log(QStringLiteral("device %1 removed: its plan and thresholds deleted").arg(deviceNo));
     }
 }
 
 bool IdentityReadoutEnd::writeRegistration()
+{
+    const bool written = saveRegistration();
+    const QString text = written ? (screen.progressPopupNumber() == PopupReadout ? QStringLiteral("更新しました。")
+                                                                                  : QStringLiteral("設定完了"))
+                                 : QStringLiteral("DeviceRegistSetting.csvを保存できませんでした。");
+    const QString shown = outcome.finishedText(text);
+    screen.showEndText(shown, !written || shown != text);
+    return written;
+}
+
+bool IdentityReadoutEnd::saveRegistration()
 {
     DeviceList *list = screen.devices();
     if (!list)
@@ -153,15 +169,8 @@ bool IdentityReadoutEnd::writeRegistration()
     }
     if (!RegistrationFile::write(RegistrationFile::filePath(), records, RegistrationFile::PortColumn::Always)) {
         screen.log(QStringLiteral("DeviceRegistSetting.csv write ERROR"), LogError);
-        screen.setPageProperty("settingok", true);
-        screen.setPageProperty("settngtext", outcome.finishedText(QStringLiteral("DeviceRegistSetting.csvを保存できませんでした。")));
         return false;
     }
-    if (const QObject *page = screen.currentPage()) {
-        screen.setPageProperty("settingok", true);
-        const int shown = page->property("validTimeErrorPopupFlg").toInt();
-        screen.setPageProperty("settngtext", outcome.finishedText(shown == PopupReadout ? QStringLiteral("更新しました。")
-                                                                         : QStringLiteral("設定完了")));
-    }
+    removeRetiredDeviceFiles();
     return true;
 }

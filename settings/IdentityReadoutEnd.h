@@ -7,7 +7,8 @@ class InformationListModel;
 
 // The end of the device setting screen's identity readout: stops the devices the apply
 // restarted for it, returns them to measuring, names the devices whose identity was not
-// read, writes "DeviceRegistSetting.csv" and then deletes the files of removed devices.
+// read, writes "DeviceRegistSetting.csv" (and deletes the files of devices removed since a
+// failed write) and ends its operation's pop-up.
 // It reports through the screen's page and log, so that its lines keep the screen's name.
 class IdentityReadoutEnd
 {
@@ -24,9 +25,14 @@ public:
 
     // Ends the readout now; the caller has passed the operation gate.
     void run();
-    // Writes the registration file from the devices and refills the identity list. False
-    // (logged, shown on the page) when the file could not be written.
+    // Writes the registration file from the devices and refills the identity list, then
+    // ends the operation's pop-up with what came of it. False (logged, shown on screen)
+    // when the file could not be written.
     bool writeRegistration();
+    // Writes the registration file from the devices, refills the identity list and deletes
+    // the files of the devices removed since; false (logged) when the file could not be
+    // written, and then the removed devices keep their files.
+    bool saveRegistration();
 
 private:
     void removeRetiredDeviceFiles();

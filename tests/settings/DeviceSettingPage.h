@@ -53,6 +53,14 @@ protected:
         root.reset();
     }
 
+    // A test's cleanup: the window closed, and no QML warning given meanwhile.
+    void closeChecked()
+    {
+        close();
+        const QStringList bad = QmlMessageGuard::take();
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+    }
+
     DeviceSettingViewModel *vm() const
     {
         return qobject_cast<DeviceSettingViewModel *>(host->frame->viewModelOf(QStringLiteral("DeviceSetting")));

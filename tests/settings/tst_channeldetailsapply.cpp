@@ -8,6 +8,7 @@
 #include "DetailsHost.h"
 
 #include "core/MeasureResultModel.h"
+#include "core/OperationGate.h"
 #include "monitor/NotifyResponse.h"
 #include "support/ResultListSetup.h"
 #include "support/SimDevices.h"
@@ -256,6 +257,34 @@ private slots:
         QCOMPARE(device->channelSetting(0).channel, QStringLiteral("20"));
         QCOMPARE(device->measurementState(), 1);
         QCOMPARE(resultChannels(), QStringList({"20"}));
+    }
+
+    // A save that waits for a running operation, and the screen opened for another device
+    // before its turn: at its turn it acts neither on that device nor on the screen now
+    // shown; its pair stays pending for the next apply.
+    void queuedSaveAfterScreenMovedOn()
+    {
+        LevelChecker *second = fx->addDevice(QStringLiteral("支社"));
+        QVERIFY(second);
+        QVERIFY(fx->writePlan(1, ChannelSettingFile::Copy::Working, "0,20,515143,0,0,0,1\n"));
+        QVERIFY(fx->open(1, QStringLiteral("本社"), ScreenMeasurementResult));
+        OperationGate *gate = fx->host->app->operationGate();
+        {
+            OperationGate::Scope busy(gate, "earlier operation");
+            fx->save();
+            QCOMPARE(gate->queuedCount(), 1);
+            QVERIFY(fx->writePlan(2, ChannelSettingFile::Copy::Working, "0,14,479143,0,0,0,1\n"));
+            QVERIFY(fx->open(2, QStringLiteral("支社"), ScreenMeasurementResult));
+        }
+        QTRY_COMPARE(gate->queuedCount(), 0);
+        QTRY_VERIFY(!gate->isBusy());
+        QCOMPARE(fx->topPageName(), QStringLiteral("ChannelDetails"));
+        QCOMPARE(fx->popupText(), QString());
+        QCOMPARE(second->channelSettingCount(), 0);
+        QCOMPARE(device->channelSetting(0).channel, QStringLiteral("13"));
+        QVERIFY(ChannelSettingFile::pendingPairExists(1));
+        QVERIFY(fx->root.logMessages().contains(
+            QStringLiteral("[ChannelDetailsViewModel] details save of device 1 left pending: the screen has moved on")));
     }
 
     // When the thresholds cannot replace the committed ones, neither file changes, the

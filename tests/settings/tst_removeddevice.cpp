@@ -1,0 +1,356 @@
+// ctest-label: settings
+// Devices and rows removed on the device setting screen, worked with keys and the mouse in
+// the real main window: a cleared last row, a shorter imported list and a new row cleared
+// again take their plans and thresholds with the apply that removes them, so that a device
+// given that number later (at once, or after a close and a new start, with or without a
+// readout still running at the close) starts without them, while a plan prepared for it
+// meanwhile stays. The apply's readout ends with it when there is nothing to read, a
+// refusal keeps its text, and an imported list with one address twice is refused by 適用
+// and 機種情報確認 alike.
+
+#include "monitor/LevelChecker.h"
+#include "settings/DeviceSettingPage.h"
+#include "storage/AlertSettingFile.h"
+#include "storage/ChannelSettingFile.h"
+#include "support/TestFiles.h"
+
+#include <QQuickItem>
+#include <QtTest>
+
+namespace {
+
+const QByteArray Header = QStringLiteral("No,名称,IPアドレス,同軸/光,サイクル間隔,測定開始時間,測定終了時間,光波長,"
+                                         "シリアルナンバー,MACアドレス,バージョン,測定状態,MER/CN(地デジ),MER/CN(CATV)\n")
+                              .toUtf8();
+const QByteArray ListHeader = QStringLiteral("No,名称,IPアドレス,同軸/光,サイクル間隔,測定開始時間,測定終了時間,光波長\n").toUtf8();
+const QByteArray PlanHeader =
+    "'BandTabIndex,Channel,Frequency[KHz],BroadbandSystem,localFrequency[KHz],powerSupply,measuring\n";
+const QByteArray AlertHeader =
+    "'BandTabIndex,Channel,LevelMin,LevelMax,MER/CN,BER,HikariLevelMin,HikariLevelMax,ConvertCNR\n";
+const QString NotSet = QStringLiteral("未設定");
+const QString PlanSet = QStringLiteral("設定・確認");
+const QString Duplicate = QStringLiteral("IPアドレスが重複しています");
+// Nothing answers there.
+const QByteArray Silent = "127.0.0.1:9";
+constexpr int Patience = 40000;
+
+QByteArray planOf(int channel)
+{
+    return PlanHeader + QByteArray("0,") + QByteArray::number(channel) + ",473142,0,0,0,1\n";
+}
+
+QByteArray alertOf(int channel)
+{
+    return AlertHeader + QByteArray("0,") + QByteArray::number(channel) + ",47.0,81.0,25.0,1.0E-4,-10.0,0.0,21.0\n";
+}
+
+// A device line with a known identity: an apply that leaves the device as it was does not
+// restart it.
+QByteArray line(int no, const QByteArray &address)
+{
+    return QStringLiteral("%1,機%1,%2,同軸,連続,常時,常時,1550,SN%1,MAC%1,FW%1,1,MER,MER\n")
+        .arg(no)
+        .arg(QString::fromLatin1(address))
+        .toUtf8();
+}
+
+} // namespace
+
+class TestRemovedDevice : public QObject, DeviceSettingPage
+{
+    Q_OBJECT
+
+    // Every copy of a device's plan and thresholds, committed, pending and working.
+    static QStringList filesOf(int deviceNo)
+    {
+        return {ChannelSettingFile::filePath(deviceNo), AlertSettingFile::filePath(deviceNo),
+                ChannelSettingFile::filePath(deviceNo, ChannelSettingFile::Copy::Pending),
+                AlertSettingFile::filePath(deviceNo, AlertSettingFile::Copy::Pending),
+                ChannelSettingFile::filePath(deviceNo, ChannelSettingFile::Copy::Working)};
+    }
+
+    static void writeFilesOf(int deviceNo, int channel)
+    {
+        const QStringList paths = filesOf(deviceNo);
+        for (int k = 0; k < paths.size(); ++k)
+            QVERIFY(TestFiles::writeBytes(paths.at(k), k % 2 ? alertOf(channel) : planOf(channel)));
+    }
+
+    // The pair the channel details screen saves for a row before its apply.
+    static void writePendingPair(int deviceNo, int channel)
+    {
+        QVERIFY(TestFiles::writeBytes(ChannelSettingFile::filePath(deviceNo, ChannelSettingFile::Copy::Pending),
+                                      planOf(channel)));
+        QVERIFY(TestFiles::writeBytes(AlertSettingFile::filePath(deviceNo, AlertSettingFile::Copy::Pending),
+                                      alertOf(channel)));
+    }
+
+    void openOn(const QByteArray &registration, int boundMs)
+    {
+        QVERIFY(open(registration));
+        vm()->setReadoutBoundMs(boundMs);
+    }
+
+    // The window closed as the frame's close button closes it, then started again on the
+    // same root and opened on the device setting screen.
+    void closeAndStartAgain(int boundMs)
+    {
+        host->frame->onButtonClicked(QStringLiteral("closewindow"));
+        host.reset();
+        QVERIFY(start());
+        QVERIFY(openScreen());
+        vm()->setReadoutBoundMs(boundMs);
+    }
+
+    void clearRow(int row) const
+    {
+        typeInto(inRow(row, "nameField"), QByteArray());
+        typeInto(inRow(row, "addressField"), QByteArray());
+    }
+
+    void typeRow(int row, const QByteArray &name, const QByteArray &address) const
+    {
+        typeInto(inRow(row, "nameField"), name);
+        typeInto(inRow(row, "addressField"), address);
+    }
+
+    QString shownText() const
+    {
+        const QQuickItem *text = host->visibleItem(QStringLiteral("messageText"));
+        return text ? text->property("text").toString() : QString();
+    }
+
+    // The end of an operation's pop-up: its text, then OK, which closes it.
+    void confirm(const QString &text) const
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(host->visibleItem(QStringLiteral("messageOk")), Patience);
+        QCOMPARE(shownText(), text);
+        clickNamed("messageOk");
+        QTRY_VERIFY(!host->visibleItem(QStringLiteral("messageText")));
+    }
+
+    // The device of that index, given that row's number afresh, starts without a plan and
+    // without thresholds: its row says 未設定.
+    void verifyStartsBare(int index) const
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(devices()->deviceCount() > index, Patience);
+        const LevelChecker *device = devices()->device(index);
+        QCOMPARE(device->channelSettingCount(), 0);
+        QCOMPARE(device->alertSettingCount(), 0);
+        QCOMPARE(cell(index, DeviceSettingModel::SettingfileRole), NotSet);
+        QTRY_VERIFY_WITH_TIMEOUT(!vm()->isReadoutRunning(), Patience);
+        for (const QString &path : filesOf(index + 1))
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    }
+
+    // An imported list of those addresses, through the page's import.
+    void importList(const QList<QByteArray> &addresses)
+    {
+        QByteArray list = ListHeader;
+        for (int k = 0; k < addresses.size(); ++k)
+            list += QStringLiteral("%1,輸入%1,%2,同軸,連続,常時,常時,1550\n").arg(k + 1).arg(QString::fromLatin1(addresses.at(k))).toUtf8();
+        const QString path = root->path() + QStringLiteral("/import.csv");
+        QVERIFY(TestFiles::writeBytes(path, list));
+        QVERIFY(QMetaObject::invokeMethod(page(), "rowbuttonclicked", Q_ARG(QString, QStringLiteral("bulkLoading")),
+                                          Q_ARG(QString, QUrl::fromLocalFile(path).toString()), Q_ARG(int, 0)));
+        QVERIFY(vm()->isImportPending());
+    }
+
+private slots:
+    void initTestCase() { QmlMessageGuard::install(); }
+
+    void cleanup() { closeChecked(); }
+
+    // The last row cleared and applied: the device leaves the registration with the apply
+    // and its files go with it, however the operator goes on.
+    void clearedRowThenReadded_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("re-added at once") << "at once";
+        QTest::newRow("re-added after a close") << "after close";
+        QTest::newRow("closed while a readout runs") << "close inside readout";
+    }
+
+    void clearedRowThenReadded()
+    {
+        QFETCH(QString, then);
+        const bool readoutAtClose = then == QLatin1String("close inside readout");
+        openOn(Header + line(1, "0.0.0.0") + line(2, "127.0.0.1:10"), 20000);
+        QVERIFY(TestFiles::writeBytes(ChannelSettingFile::filePath(1), planOf(13)));
+        writeFilesOf(2, 20);
+        // Device 1 renamed: restarted for its identity, which without an address it never
+        // sends before the bound.
+        if (readoutAtClose)
+            typeInto(inRow(0, "nameField"), "RENAMED");
+        clearRow(1);
+        clickNamed("applyButton");
+        QTRY_COMPARE(devices()->deviceCount(), 1);
+        QVERIFY(!registrationBytes().contains("機2"));
+        for (const QString &path : filesOf(2))
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        QVERIFY(QFileInfo::exists(ChannelSettingFile::filePath(1)));
+        if (readoutAtClose) {
+            QVERIFY(vm()->isReadoutRunning());
+            closeAndStartAgain(300);
+        } else {
+            // Nothing to read: the readout ended with the apply.
+            QVERIFY(!vm()->isReadoutRunning());
+            confirm(QStringLiteral("設定完了"));
+            if (then == QLatin1String("after close"))
+                closeAndStartAgain(300);
+        }
+        QCOMPARE(devices()->deviceCount(), 1);
+        typeRow(1, "NEW2", "127.0.0.9");
+        clickNamed("applyButton");
+        verifyStartsBare(1);
+    }
+
+    // A plan saved for the row of a removed device after its apply is the new device's.
+    void planPreparedForReaddedRowSurvives()
+    {
+        openOn(Header + line(1, Silent) + line(2, "127.0.0.1:10"), 1500);
+        writeFilesOf(2, 20);
+        clearRow(1);
+        clickNamed("applyButton");
+        QTRY_COMPARE(devices()->deviceCount(), 1);
+        confirm(QStringLiteral("設定完了"));
+        writePendingPair(2, 33);
+        // Longer than the bound an earlier readout might still wait for.
+        QTest::qWait(2500);
+        QVERIFY(ChannelSettingFile::pendingPairExists(2));
+        typeRow(1, "NEW2", "127.0.0.9");
+        clickNamed("applyButton");
+        QTRY_COMPARE(devices()->deviceCount(), 2);
+        const LevelChecker *device = devices()->device(1);
+        QCOMPARE(device->channelSettingCount(), 1);
+        QCOMPARE(device->channelSetting(0).channel, QStringLiteral("33"));
+        QCOMPARE(device->alertSetting(0).channel, QStringLiteral("33"));
+        QCOMPARE(cell(1, DeviceSettingModel::SettingfileRole), PlanSet);
+        QTRY_VERIFY_WITH_TIMEOUT(!vm()->isReadoutRunning(), Patience);
+    }
+
+    // An applied import of a shorter list removes the devices past its end with their files;
+    // a new row given a plan, cleared again and applied leaves no plan behind. A device
+    // added in either place later starts bare.
+    void droppedNumbersLeaveNoFiles_data()
+    {
+        QTest::addColumn<bool>("imported");
+        QTest::newRow("shorter import") << true;
+        QTest::newRow("new row cleared") << false;
+    }
+
+    void droppedNumbersLeaveNoFiles()
+    {
+        QFETCH(bool, imported);
+        openOn(Header + line(1, Silent) + line(2, "127.0.0.1:10") + line(3, "127.0.0.1:11"), 300);
+        for (int n = 1; n <= 3; ++n)
+            writeFilesOf(n, 10 + n);
+        int freed = 0;
+        if (imported) {
+            importList({"127.0.0.1:12"});
+            freed = 1;
+        } else {
+            typeRow(3, "NEW4", "127.0.0.9");
+            // Its plan saved on the channel details screen, waiting for the apply.
+            writePendingPair(4, 44);
+            clearRow(3);
+            freed = 3;
+        }
+        clickNamed("applyButton");
+        QTRY_VERIFY_WITH_TIMEOUT(!vm()->isOperationRunning() && !vm()->isReadoutRunning(), Patience);
+        QCOMPARE(devices()->deviceCount(), imported ? 1 : 3);
+        for (int n = freed + 1; n <= 4; ++n) {
+            for (const QString &path : filesOf(n))
+                QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(host->visibleItem(QStringLiteral("messageOk")), Patience);
+        clickNamed("messageOk");
+
+        typeRow(freed, "LATER", "127.0.0.8");
+        clickNamed("applyButton");
+        verifyStartsBare(freed);
+    }
+
+    // A refused apply after an apply with nothing to read keeps its refusal: no later end
+    // of the first apply's readout turns it into 設定完了.
+    void refusalKeepsItsText()
+    {
+        openOn(Header + line(1, "127.0.0.5") + line(2, "127.0.0.6"), 4000);
+        clickNamed("applyButton");
+        QVERIFY(!vm()->isReadoutRunning());
+        confirm(QStringLiteral("設定完了"));
+
+        const QByteArray before = registrationBytes();
+        typeInto(inRow(1, "addressField"), "127.0.0.5");
+        clickNamed("applyButton");
+        QTRY_COMPARE(shownText(), Duplicate);
+        // Past the first apply's bound.
+        QTest::qWait(5000);
+        QCOMPARE(shownText(), Duplicate);
+        QCOMPARE(registrationBytes(), before);
+        QCOMPARE(devices()->device(1)->ipAddressText(), QStringLiteral("127.0.0.6"));
+    }
+
+    // An apply with nothing to read, then the operator goes on to HOME and clicks a menu
+    // button at a moment when an end of that apply's readout might run: the click acts.
+    void inputElsewhereActs()
+    {
+        openOn(Header + line(1, "127.0.0.5"), 2000);
+        clickNamed("applyButton");
+        confirm(QStringLiteral("設定完了"));
+        host->transit(QStringLiteral("Home.qml"));
+        QTRY_COMPARE(host->currentPageName(), QStringLiteral("Home"));
+        QQuickItem *menu = nullptr;
+        QTRY_VERIFY((menu = host->visibleItem(QStringLiteral("homeMenu_SystemSetting.qml"))));
+        bool clicked = false;
+        const auto clickMenu = [&] {
+            if (clicked || host->currentPageName() != QLatin1String("Home"))
+                return;
+            clicked = true;
+            QTest::mouseClick(host->window, Qt::LeftButton, Qt::NoModifier,
+                              menu->mapToScene(QPointF(menu->width() / 2, menu->height() / 2)).toPoint());
+        };
+        // Given while the end refills the identity list, should it run now.
+        QAbstractItemModel *identities = qobject_cast<QAbstractItemModel *>(host->find(QStringLiteral("informationListModel")));
+        QVERIFY(identities);
+        connect(identities, &QAbstractItemModel::rowsInserted, this, clickMenu);
+        connect(identities, &QAbstractItemModel::dataChanged, this, clickMenu);
+        connect(identities, &QAbstractItemModel::modelReset, this, clickMenu);
+        // Past the bound of the apply's readout.
+        QTest::qWait(3500);
+        QVERIFY(!vm()->isReadoutRunning());
+        clickMenu();
+        QTRY_COMPARE(host->currentPageName(), QStringLiteral("SystemSetting"));
+        disconnect(identities, nullptr, this, nullptr);
+    }
+
+    // An imported list that names one address twice is refused by either button, and
+    // nothing changes.
+    void importedDuplicateRefused_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("適用") << "applyButton";
+        QTest::newRow("機種情報確認") << "deviceInformationButton";
+    }
+
+    void importedDuplicateRefused()
+    {
+        QFETCH(QString, button);
+        openOn(Header + line(1, Silent), 300);
+        const QByteArray before = registrationBytes();
+        importList({"127.0.0.1:12", "127.0.0.1:12"});
+        clickNamed(button.toLatin1().constData());
+        if (button == QLatin1String("deviceInformationButton"))
+            clickNamed("messageYes");
+        QTRY_COMPARE(shownText(), Duplicate);
+        QVERIFY(host->visibleItem(QStringLiteral("messageOk")));
+        QCOMPARE(devices()->deviceCount(), 1);
+        QCOMPARE(devices()->device(0)->name(), QStringLiteral("機1"));
+        QVERIFY(vm()->isImportPending());
+        QVERIFY(!vm()->isReadoutRunning());
+        QCOMPARE(registrationBytes(), before);
+    }
+};
+
+QTEST_MAIN(TestRemovedDevice)
+#include "tst_removeddevice.moc"
