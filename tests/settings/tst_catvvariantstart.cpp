@@ -89,6 +89,8 @@ private slots:
             const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
             QTest::mouseClick(host.window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
             QTRY_COMPARE(host.currentPageName(), QStringLiteral("MeasurementResult"));
+            host.transit(QStringLiteral("Home.qml"));
+            QTRY_COMPARE(host.currentPageName(), QStringLiteral("Home"));
         }
         const QByteArray saved = TestFiles::readBytes(ChannelSettingFile::filePath(1));
         QVERIFY2(saved.contains(QStringLiteral("5,%1,%2,3,0,0,1\n").arg(channel, frequency).toUtf8()), saved.constData());
@@ -98,6 +100,7 @@ private slots:
         QVERIFY(sim.clearLog(1));
         FrameHost host;
         QVERIFY(host.isValid());
+        QVERIFY(host.waitForBoot());
         QTRY_VERIFY_WITH_TIMEOUT(sim.requests(1).contains(QStringLiteral("SET 3.1.6 13")), Patience);
         const QStringList requests = sim.requests(1);
         for (const QString &set : qAsConst(sets))

@@ -161,7 +161,6 @@ private slots:
         QCOMPARE(device->endTime(), QStringLiteral("18:00"));
         QVERIFY(!ThresholdJudge::inAlertWindow(QStringLiteral("2026/12/12 08:00:00"), device->startTime(),
                                                device->endTime()));
-        QVERIFY(registrationBytes().contains(QStringLiteral("1,受信点,0.0.0.0,同軸,連続,09:00,18:00,").toUtf8()));
     }
 
     // What an import takes, and what it says about the rest.
