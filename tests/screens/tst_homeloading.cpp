@@ -161,18 +161,20 @@ private slots:
         QCOMPARE(devices->device(3)->channelSettingCount(), 0);
         QCOMPARE(devices->device(3)->settingFileName(), QString());
 
-        // Thresholds: marks removed; from the first short row on, the older defaults.
-        QCOMPARE(first->alertSettingCount(), 3);
+        // Thresholds: marks removed; from the first short row on, the older defaults. Each
+        // measured channel (C24, 13) takes its own row; C9's row and the damaged one are named.
+        QCOMPARE(first->alertSettingCount(), 2);
         QCOMPARE(first->alertSetting(0).levelMin, QStringLiteral("47.0"));
         QCOMPARE(first->alertSetting(0).ber, QStringLiteral("1.0E-4"));
         QCOMPARE(first->alertSetting(0).convertCnr, QStringLiteral("25.0"));
         QCOMPARE(first->alertSetting(1).channel, QStringLiteral("13"));
         QCOMPARE(first->alertSetting(1).hikariLevelMin, QStringLiteral("-10.0"));
         QCOMPARE(first->alertSetting(1).convertCnr, QStringLiteral("21.0"));
-        QCOMPARE(first->alertSetting(2).convertCnr, QStringLiteral("21.0"));
         QCOMPARE(second->alertSettingCount(), 0);
 
         const QStringList log = root->logMessages();
+        QVERIFY(log.contains(QStringLiteral("[AlertSettingFile] alert_1.csv line 5 (band 5, channel C9): no measured channel, not used")));
+        QVERIFY(log.contains(QStringLiteral("[AlertSettingFile] alert_1.csv line 6: damaged row, not used")));
         QVERIFY(log.contains("[HomeViewModel] MeasurementChannel 4.csv read ERROR"));
         QVERIFY(log.contains("[HomeViewModel] AlertSetting alert_2.csv read ERROR"));
         QVERIFY(log.contains("[HomeViewModel] AlertSetting alert_4.csv read ERROR"));

@@ -164,9 +164,8 @@ private slots:
         QCOMPARE(silent.measurementState(), 0);
         QCOMPARE(silent.channelSettingCount(), 0);
         QCOMPARE(silent.settingFileName(), QString());
-        QCOMPARE(silent.alertSettingCount(), 1);
-        QCOMPARE(silent.alertSetting(0).hikariLevelMin, QStringLiteral("-10.0"));
-        QCOMPARE(silent.alertSetting(0).convertCnr, QStringLiteral("21.0"));
+        // Without a plan no channel takes the file's row of channel 20.
+        QCOMPARE(silent.alertSettingCount(), 0);
     }
 
     void missingRoot()
