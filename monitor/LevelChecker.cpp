@@ -319,8 +319,25 @@ void LevelChecker::replaceChannelSettings(const QVector<ChannelSettingRow> &rows
 
 AlertSettingRow LevelChecker::alertSetting(int index) const { return m_alertSettings.value(index); }
 int LevelChecker::alertSettingCount() const { return m_alertSettings.size(); }
-void LevelChecker::addAlertSetting(const AlertSettingRow &row) { m_alertSettings.append(row); }
-void LevelChecker::clearAlertSettings() { m_alertSettings.clear(); }
+bool LevelChecker::hasAlertSetting(int index) const { return m_alertSettingPresent.value(index, false); }
+
+void LevelChecker::addAlertSetting(const AlertSettingRow &row)
+{
+    m_alertSettings.append(row);
+    m_alertSettingPresent.append(true);
+}
+
+void LevelChecker::addMissingAlertSetting()
+{
+    m_alertSettings.append(AlertSettingRow());
+    m_alertSettingPresent.append(false);
+}
+
+void LevelChecker::clearAlertSettings()
+{
+    m_alertSettings.clear();
+    m_alertSettingPresent.clear();
+}
 
 ChannelResultRow LevelChecker::latestResult(int index) const { return m_latestResults.value(index); }
 void LevelChecker::addLatestResult(const ChannelResultRow &row) { m_latestResults.append(row); }

@@ -151,10 +151,15 @@ public:
     // or the new one, never a half-filled list.
     void replaceChannelSettings(const QVector<ChannelSettingRow> &rows);
 
-    // Alert thresholds.
+    // Alert thresholds, one entry per channel position. A position may hold none (a plan
+    // channel without a row in the alert file): it is then judged as having no thresholds.
     AlertSettingRow alertSetting(int index) const;
     int alertSettingCount() const;
+    // Whether the channel at position index has thresholds.
+    bool hasAlertSetting(int index) const;
     void addAlertSetting(const AlertSettingRow &row);
+    // Holds position count for a channel without thresholds.
+    void addMissingAlertSetting();
     void clearAlertSettings();
 
     // Latest result per channel position.
@@ -263,6 +268,7 @@ private:
     std::atomic<int> m_c24FrequencyType { 0 };
     std::atomic<int> m_ch8FrequencyType { 0 };
     QVector<AlertSettingRow> m_alertSettings;
+    QVector<bool> m_alertSettingPresent; // beside m_alertSettings, one flag per position
     StoredResultHistory m_measurementHistory { ChannelSlotCount };
     std::array<QVector<AlertRecord>, ChannelSlotCount> m_alertRecords;
     std::array<QVector<QString>, ChannelSlotCount> m_errorMessages;

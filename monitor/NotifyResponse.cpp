@@ -937,7 +937,7 @@ void NotifyResponse::writeIndividualLog(int deviceIndex, int channelIndex)
     if (!device || channelIndex < 0 || channelIndex >= device->channelSettingCount())
         return;
     const ChannelResultRow row = device->latestResult(channelIndex);
-    const bool hasAlert = channelIndex < device->alertSettingCount();
+    const bool hasAlert = device->hasAlertSetting(channelIndex);
     const AlertSettingRow alert = hasAlert ? device->alertSetting(channelIndex) : AlertSettingRow();
     const ResultHistoryLogWriter::Verdicts verdicts = ResultHistoryLogWriter::verdicts(
         row, hasAlert ? &alert : nullptr, device->startTime(), device->endTime(),
@@ -1015,7 +1015,7 @@ void NotifyResponse::judgeThresholds(int deviceIndex, int channelIndex)
     plainBand.remove(kConverted);
 
     // A channel without a threshold row is judged only for a silent device.
-    const bool hasAlert = p < device->alertSettingCount();
+    const bool hasAlert = device->hasAlertSetting(p);
     const AlertSettingRow a = hasAlert ? device->alertSetting(p)
                                        : noThresholds(device->channelSetting(p).bandTabIndex, channel);
     const QString merCnThreshold = converted ? a.convertCnr : a.merCn;

@@ -1,5 +1,7 @@
 #include "monitor/ThresholdJudge.h"
 
+#include <QTime>
+
 namespace {
 const QString kNoValue = QStringLiteral("---");
 const QChar kBelow = QLatin1Char('<');
@@ -13,12 +15,19 @@ double ThresholdJudge::number(const QString &text)
     return ok ? value : 0.0;
 }
 
-bool ThresholdJudge::inAlertWindow(const QString &dateTime, const QString &start,
-                                   const QString &end)
+bool ThresholdJudge::inAlertWindow(const QString &dateTime, const QString &startText,
+                                   const QString &endText)
 {
-    if (start == QStringLiteral("常時"))
+    if (startText == QStringLiteral("常時"))
         return true;
     const QString time = dateTime.mid(11, 5);
+    // Compared as "hh:mm" texts: a window time "9:00" would sort after "18:00".
+    const auto hhmm = [](const QString &text) {
+        const QTime parsed = QTime::fromString(text, QStringLiteral("h:m"));
+        return parsed.isValid() ? parsed.toString(QStringLiteral("hh:mm")) : text;
+    };
+    const QString start = hhmm(startText);
+    const QString end = hhmm(endText);
     if (start < end)
         return start <= time && time <= end;
     if (end < start)

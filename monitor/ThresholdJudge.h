@@ -13,7 +13,8 @@ public:
     static double number(const QString &text);
 
     // Whether a result of dateTime ("yyyy/MM/dd hh:mm:ss") lies in the device's daily alert
-    // window from start to end ("hh:mm", compared as texts; "常時" as start means always).
+    // window from start to end ("hh:mm", a time "h:m" read as such; "常時" as start means
+    // always).
     static bool inAlertWindow(const QString &dateTime, const QString &start, const QString &end);
 
     // Level or optical level outside [min, max], out of range or without value.

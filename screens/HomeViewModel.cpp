@@ -188,8 +188,9 @@ void HomeViewModel::DeviceListFileRead()
     }
 
     for (const RegistrationRecord &record : qAsConst(records)) {
-        // Devices are numbered by position, and each row's remaining columns go to the
-        // device just registered for it, whatever the file's "No" column says.
+        // Devices are numbered by position (a line numbered otherwise is damaged and keeps
+        // its device stopped), and each row's remaining columns go to the device just
+        // registered for it.
         const int before = list->deviceCount();
         const quint32 address = record.packedAddress();
         model->addDevice(before + 1, record.name.toUtf8().constData(), "", &address,

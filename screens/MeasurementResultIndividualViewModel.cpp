@@ -706,7 +706,7 @@ void MeasurementResultIndividualViewModel::applyLiveResult(int index, int positi
     if (!d)
         return;
     const AlertSettingRow alertRow = d->alertSetting(position);
-    const bool hasThresholds = position >= 0 && position < d->alertSettingCount();
+    const bool hasThresholds = d->hasAlertSetting(position);
     const bool hasPlan = position >= 0 && position < d->channelSettingCount();
 
     levelValues.prepend(HistoryGraph::levelValue(result.level));

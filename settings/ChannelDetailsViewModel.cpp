@@ -390,7 +390,7 @@ void ChannelDetailsViewModel::activate()
     editRows.clear();
     initialRows.clear();
     readChannelFiles();
-    QList<ChannelDetailsEntry> alertRows;
+    QVector<AlertSettingRow> alertRows;
     bool alertFileExists = false;
     readAlertFile(&alertRows, &alertFileExists);
     mergeThresholds(alertRows);
@@ -441,19 +441,15 @@ void ChannelDetailsViewModel::readChannelFiles()
     // Without the working copy there is no plan to edit; saving nothing would erase the
     // device's channels, so the screen refuses to save.
     workingCopyMissing = !readInto(working, &workingPlan);
-    // The variants as a restart reads them from the saved plan: from 0, measured rows only.
-    c24FrequencyType = 0;
-    ch8FrequencyType = 0;
+    // The device takes its CATV variants with the saved plan (DevicePlanLoader): the screen
+    // only shows the measured rows.
     for (const ChannelDetailsEntry &entry : qAsConst(workingPlan)) {
-        if (!entry.measuring)
-            continue;
-        measuringRows.append(entry);
-        if (entry.bandTabIndex == BandCatv)
-            ChannelSettingFile::noteCatvVariant(entry.channel, entry.frequency, &c24FrequencyType, &ch8FrequencyType);
+        if (entry.measuring)
+            measuringRows.append(entry);
     }
 }
 
-void ChannelDetailsViewModel::readAlertFile(QList<ChannelDetailsEntry> *alertRows, bool *alertFileExists)
+void ChannelDetailsViewModel::readAlertFile(QVector<AlertSettingRow> *alertRows, bool *alertFileExists)
 {
     QDir().mkpath(AlertSettingFile::folderPath());
     const AlertSettingFile::Copy copy = AlertSettingFile::exists(deviceNo, AlertSettingFile::Copy::Pending)
@@ -463,45 +459,23 @@ void ChannelDetailsViewModel::readAlertFile(QList<ChannelDetailsEntry> *alertRow
     if (!*alertFileExists)
         return;
     const QString path = AlertSettingFile::filePath(deviceNo, copy);
-    QVector<AlertSettingRow> rows;
-    if (!AlertSettingFile::read(path, &rows)) {
+    if (!AlertSettingFile::read(path, alertRows))
         log(path + QStringLiteral(" read ERROR"));
-        return;
-    }
-    for (const AlertSettingRow &row : qAsConst(rows)) {
-        ChannelDetailsEntry entry;
-        entry.bandTabIndex = row.bandTabIndex;
-        entry.channel = row.channel;
-        entry.levelMin = row.levelMin;
-        entry.levelMax = row.levelMax;
-        entry.merCn = row.merCn;
-        entry.ber = row.ber;
-        entry.hikariLevelMin = row.hikariLevelMin;
-        entry.hikariLevelMax = row.hikariLevelMax;
-        entry.convertCnr = row.convertCnr;
-        alertRows->append(entry);
-    }
 }
 
-void ChannelDetailsViewModel::mergeThresholds(const QList<ChannelDetailsEntry> &alertRows)
+void ChannelDetailsViewModel::mergeThresholds(const QVector<AlertSettingRow> &alertRows)
 {
-    // Matched by band and channel, not by position: the file may hold rows of channels
-    // unticked since, and its reader drops the blanks the plan's names keep ("UL 1").
-    const auto key = [](int band, QString channel) {
-        return QStringLiteral("%1,%2").arg(band).arg(channel.remove(QLatin1Char(' ')));
-    };
-    QVector<bool> taken(alertRows.size(), false);
-    for (ChannelDetailsEntry &row : measuringRows) {
-        const QString wanted = key(row.bandTabIndex, row.channel);
-        int match = -1;
-        for (int i = 0; i < alertRows.size() && match < 0; ++i) {
-            if (!taken.at(i) && key(alertRows.at(i).bandTabIndex, alertRows.at(i).channel) == wanted)
-                match = i;
-        }
+    // Each channel its own row, as the device is judged by.
+    QVector<QPair<int, QString>> channels;
+    for (const ChannelDetailsEntry &row : qAsConst(measuringRows))
+        channels.append(qMakePair(row.bandTabIndex, row.channel));
+    const QVector<int> matches = AlertSettingFile::matchRows(channels, alertRows);
+    for (int i = 0; i < measuringRows.size(); ++i) {
+        const int match = matches.at(i);
         if (match < 0)
             continue;
-        taken[match] = true;
-        const ChannelDetailsEntry &alert = alertRows.at(match);
+        ChannelDetailsEntry &row = measuringRows[i];
+        const AlertSettingRow &alert = alertRows.at(match);
         row.levelMin = alert.levelMin;
         row.levelMax = alert.levelMax;
         row.merCn = alert.merCn;

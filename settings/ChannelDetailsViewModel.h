@@ -1,5 +1,6 @@
 #pragma once
 
+#include "monitor/AlertSettingRow.h"
 #include "screens/AbstractViewModel.h"
 #include "settings/ChannelDetailsEditRow.h"
 #include "settings/ChannelDetailsEntry.h"
@@ -140,8 +141,8 @@ public slots:
 private:
     void connectPage(bool connecting);
     void readChannelFiles();
-    void readAlertFile(QList<ChannelDetailsEntry> *alertRows, bool *alertFileExists);
-    void mergeThresholds(const QList<ChannelDetailsEntry> &alertRows);
+    void readAlertFile(QVector<AlertSettingRow> *alertRows, bool *alertFileExists);
+    void mergeThresholds(const QVector<AlertSettingRow> &alertRows);
     ChannelDetailsEditRow makeEditRow(int position, const ChannelDetailsEntry &entry, bool alertFileExists) const;
     // One row field and its model role together.
     void setRowText(int row, int role, const QString &text, bool logIt = true);
@@ -166,8 +167,6 @@ private:
     QString deviceName;
     ScreenId origin = ScreenNone;
     bool returnRequested = false;
-    int c24FrequencyType = 0;
-    int ch8FrequencyType = 0;
     QString ofdmMerCnr;
     QString catvMerCnr;
     bool merCnrChanged = false;

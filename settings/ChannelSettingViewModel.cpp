@@ -435,8 +435,10 @@ void ChannelSettingViewModel::onBandChanged(int button)
     QStringList names;
     QVariantList checks;
     QStringList frequencies;
+    // The variants as the device is configured with them.
     int shb = 0;
     int vhf = 0;
+    ChannelSettingFile::catvVariants(workingPlan, &shb, &vhf);
     for (const ChannelSettingEntry &entry : qAsConst(workingPlan)) {
         const int band = entry.bandTabIndex;
         if (button == BandBsRight || button == BandJcsat3aHorizontal || button == BandSccBHorizontal) {
@@ -464,8 +466,6 @@ void ChannelSettingViewModel::onBandChanged(int button)
             names.append(entry.channel);
             checks.append(entry.measuring);
             frequencies.append(displayFrequency(entry));
-            if (button == BandCatv)
-                ChannelSettingFile::noteCatvVariant(entry.channel, entry.frequency, &shb, &vhf);
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/ConstantTables.h"
 #include "core/SharedTypes.h"
+#include "core/SystemLog.h"
 #include "monitor/LevelChecker.h"
 #include "platform/PlatformPaths.h"
 #include "storage/SettingFileText.h"
@@ -54,9 +55,12 @@ bool AlertSettingFile::removeCopy(int deviceNo, Copy copy)
     return SettingFileText::removeFile(filePath(deviceNo, copy));
 }
 
-bool AlertSettingFile::read(const QString &path, QVector<AlertSettingRow> *rows)
+bool AlertSettingFile::read(const QString &path, QVector<AlertSettingRow> *rows, ReadNotes *notes)
 {
     rows->clear();
+    ReadNotes unused;
+    ReadNotes &found = notes ? *notes : unused;
+    found = ReadNotes();
     QStringList lines;
     if (!SettingFileText::readLines(path, &lines))
         return false;
@@ -65,7 +69,8 @@ bool AlertSettingFile::read(const QString &path, QVector<AlertSettingRow> *rows)
     const QChar greater(QLatin1Char('>'));
     bool headerSeen = false;
     bool olderLayout = false;
-    for (const QString &line : qAsConst(lines)) {
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
         // A blank line is no header and must not switch the layout of the lines after it.
         if (SettingFileText::isBlank(line))
             continue;
@@ -75,8 +80,10 @@ bool AlertSettingFile::read(const QString &path, QVector<AlertSettingRow> *rows)
             olderLayout = fields.size() < FullRowFields;
             continue;
         }
-        if (fields.size() < MinimumRowFields)
+        if (fields.size() < MinimumRowFields) {
+            found.damagedLines.append(i + 1);
             continue;
+        }
         if (fields.size() < FullRowFields)
             olderLayout = true;
 
@@ -99,8 +106,37 @@ bool AlertSettingFile::read(const QString &path, QVector<AlertSettingRow> *rows)
             row.convertCnr = without(fields.at(8), less);
         }
         rows->append(row);
+        found.rowLines.append(i + 1);
     }
     return true;
+}
+
+QVector<int> AlertSettingFile::matchRows(const QVector<QPair<int, QString>> &channels,
+                                         const QVector<AlertSettingRow> &rows)
+{
+    // The reader drops the blanks the plan's names keep ("UL 1").
+    const auto key = [](int band, QString channel) {
+        return QStringLiteral("%1,%2").arg(band).arg(channel.remove(QLatin1Char(' ')));
+    };
+    QVector<QString> rowKeys;
+    rowKeys.reserve(rows.size());
+    for (const AlertSettingRow &row : rows)
+        rowKeys.append(key(row.bandTabIndex, row.channel));
+    QVector<bool> taken(rows.size(), false);
+    QVector<int> matches;
+    matches.reserve(channels.size());
+    for (const auto &channel : channels) {
+        const QString wanted = key(channel.first, channel.second);
+        int match = -1;
+        for (int i = 0; i < rowKeys.size() && match < 0; ++i) {
+            if (!taken.at(i) && rowKeys.at(i) == wanted)
+                match = i;
+        }
+        if (match >= 0)
+            taken[match] = true;
+        matches.append(match);
+    }
+    return matches;
 }
 
 QByteArray AlertSettingFile::fileContent(const QVector<AlertSettingRow> &rows)
@@ -151,17 +187,53 @@ bool AlertSettingFile::promote(int deviceNo)
 bool AlertSettingFile::loadCommitted(LevelChecker *device, int deviceNo)
 {
     QVector<AlertSettingRow> rows;
-    if (!device || !read(filePath(deviceNo), &rows))
+    ReadNotes notes;
+    if (!device || !read(filePath(deviceNo), &rows, &notes))
         return false;
-    applyTo(device, rows);
+    const QVector<int> unused = applyTo(device, rows);
+    SystemLog *log = SystemLog::instance();
+    const QString source = QStringLiteral("AlertSettingFile");
+    for (int lineNo : qAsConst(notes.damagedLines))
+        log->write(source, QStringLiteral("%1 line %2: damaged row, not used").arg(fileName(deviceNo)).arg(lineNo),
+                   LogError);
+    for (int index : unused) {
+        const AlertSettingRow &row = rows.at(index);
+        log->write(source,
+                   QStringLiteral("%1 line %2 (band %3, channel %4): no measured channel, not used")
+                       .arg(fileName(deviceNo))
+                       .arg(notes.rowLines.at(index))
+                       .arg(row.bandTabIndex)
+                       .arg(row.channel),
+                   LogError);
+    }
     return true;
 }
 
-void AlertSettingFile::applyTo(LevelChecker *device, const QVector<AlertSettingRow> &rows)
+QVector<int> AlertSettingFile::applyTo(LevelChecker *device, const QVector<AlertSettingRow> &rows)
 {
     if (!device)
-        return;
+        return {};
+    QVector<QPair<int, QString>> channels;
+    const int count = device->channelSettingCount();
+    for (int i = 0; i < count; ++i) {
+        const ChannelSettingRow setting = device->channelSetting(i);
+        channels.append(qMakePair(setting.bandTabIndex, setting.channel));
+    }
+    const QVector<int> matches = matchRows(channels, rows);
+    QVector<bool> used(rows.size(), false);
     device->clearAlertSettings();
-    for (const AlertSettingRow &row : rows)
-        device->addAlertSetting(row);
+    for (int match : matches) {
+        if (match < 0) {
+            device->addMissingAlertSetting();
+            continue;
+        }
+        used[match] = true;
+        device->addAlertSetting(rows.at(match));
+    }
+    QVector<int> unused;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (!used.at(i))
+            unused.append(i);
+    }
+    return unused;
 }

@@ -69,6 +69,22 @@ struct FileBefore {
     }
 };
 
+// The variant one CATV row shows; any row but C24 and 8 changes neither.
+void noteCatvVariant(const QString &channel, const QString &frequencyText, int *c24, int *ch8)
+{
+    if (channel == QLatin1String("C24")) {
+        if (frequencyText.startsWith(QLatin1String("231")))
+            *c24 = 0;
+        else if (frequencyText.startsWith(QLatin1String("233")))
+            *c24 = 1;
+    } else if (channel == QLatin1String("8")) {
+        if (frequencyText.startsWith(QLatin1String("195")))
+            *ch8 = 0;
+        else if (frequencyText.startsWith(QLatin1String("191")))
+            *ch8 = 1;
+    }
+}
+
 } // namespace
 
 QString ChannelSettingFile::folderPath()
@@ -193,7 +209,16 @@ bool ChannelSettingFile::readMeasured(const QString &path, MeasuredChannelPlan *
     QStringList lines;
     if (!SettingFileText::readLines(path, &lines))
         return false;
-    forEachPlanRow(lines, [plan](const QStringList &fields) {
+    QVector<ChannelSettingEntry> catvRows;
+    forEachPlanRow(lines, [plan, &catvRows](const QStringList &fields) {
+        const int band = SettingFileText::toInt(fields.at(0));
+        if (band == BandCatv) {
+            ChannelSettingEntry entry;
+            entry.bandTabIndex = band;
+            entry.channel = fields.at(1);
+            entry.frequency = fields.at(2);
+            catvRows.append(entry);
+        }
         if (fields.at(6) == QLatin1String("0"))
             return;
         ChannelSettingRow row;
@@ -204,26 +229,18 @@ bool ChannelSettingFile::readMeasured(const QString &path, MeasuredChannelPlan *
         row.localFrequency = SettingFileText::toInt(fields.at(4));
         row.powerSupply = SettingFileText::toInt(fields.at(5));
         plan->channels.append(row);
-
-        if (row.bandTabIndex == BandCatv)
-            noteCatvVariant(row.channel, QString::number(row.frequency), &plan->c24FrequencyType,
-                            &plan->ch8FrequencyType);
     });
+    catvVariants(catvRows, &plan->c24FrequencyType, &plan->ch8FrequencyType);
     return true;
 }
 
-void ChannelSettingFile::noteCatvVariant(const QString &channel, const QString &frequencyText, int *c24, int *ch8)
+void ChannelSettingFile::catvVariants(const QVector<ChannelSettingEntry> &rows, int *c24, int *ch8)
 {
-    if (channel == QLatin1String("C24")) {
-        if (frequencyText.startsWith(QLatin1String("231")))
-            *c24 = 0;
-        else if (frequencyText.startsWith(QLatin1String("233")))
-            *c24 = 1;
-    } else if (channel == QLatin1String("8")) {
-        if (frequencyText.startsWith(QLatin1String("195")))
-            *ch8 = 0;
-        else if (frequencyText.startsWith(QLatin1String("191")))
-            *ch8 = 1;
+    *c24 = 0;
+    *ch8 = 0;
+    for (const ChannelSettingEntry &row : rows) {
+        if (row.bandTabIndex == BandCatv)
+            noteCatvVariant(row.channel, row.frequency, c24, ch8);
     }
 }
 

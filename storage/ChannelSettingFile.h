@@ -53,9 +53,12 @@ public:
     // The pair a details save leaves for the device setting apply: the pending plan and the
     // pending thresholds. True when either exists.
     static bool pendingPairExists(int deviceNo);
-    // The CATV frequency plan a plan row shows: C24 at 231 or 233 MHz gives *c24 0 or 1,
-    // channel 8 at 195 or 191 MHz gives *ch8 0 or 1; any other row changes neither.
-    static void noteCatvVariant(const QString &channel, const QString &frequencyText, int *c24, int *ch8);
+    // The two CATV variants of a plan, from its switched rows whether measured or not (the
+    // channel setting screen switches C24-C27 and 8-12 together): C24 at 231 or 233 MHz
+    // gives *c24 0 or 1, channel 8 at 195 or 191 MHz gives *ch8 0 or 1; 0 for a plan
+    // without them. Every reader of a plan's variants, the device's and the screens', takes
+    // them so.
+    static void catvVariants(const QVector<ChannelSettingEntry> &rows, int *c24, int *ch8);
     static void removePendingPair(int deviceNo);
 
     // Every row of the plan, for the setting screens. Lines of fewer than 7 fields are
@@ -65,8 +68,7 @@ public:
 
     // The channels a device measures. As read(), but every row whose seventh field is not
     // exactly "0" is measured. The device frequency is the file's frequency minus the local
-    // oscillator. CATV rows "C24" at 231/233 MHz and "8" at 195/191 MHz set the variants;
-    // a plan without them leaves 0. False when the file cannot be opened; plan is then empty.
+    // oscillator. The variants are those of catvVariants(), from every row. False when the file cannot be opened; plan is then empty.
     static bool readMeasured(const QString &path, MeasuredChannelPlan *plan);
 
     // Replaces path with the header and rows; the old file stays when this fails (false).

@@ -85,6 +85,9 @@ bool DeviceListFile::read(const QString &path, QVector<RegistrationRecord> *reco
             found.skippedLines.append(lineNo);
             continue;
         }
+        // As the screen stores a time it edits: a spreadsheet writes 09:00 back as "9:00".
+        record.startTime = DeviceRowCheck::storedTime(record.startTime);
+        record.endTime = DeviceRowCheck::storedTime(record.endTime);
         if (result.size() >= MaxDevices) {
             found.linesPastLimit.append(lineNo);
             continue;

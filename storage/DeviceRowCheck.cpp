@@ -63,6 +63,12 @@ QString DeviceRowCheck::timeText(const QString &text)
     return QTime::fromString(text, QStringLiteral("h:m")).toString(QStringLiteral("hh:mm"));
 }
 
+QString DeviceRowCheck::storedTime(const QString &text)
+{
+    const QString time = timeText(text);
+    return time.isEmpty() ? text : time;
+}
+
 QString DeviceRowCheck::fileRowProblem(const QString &address, int port, const QString &inputType,
                                        const QString &cycleInterval, const QString &startTime,
                                        const QString &endTime)

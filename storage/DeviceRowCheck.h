@@ -27,6 +27,9 @@ public:
 
     // "h:m" as "hh:mm"; empty when it is no time.
     static QString timeText(const QString &text);
+    // A window time of a row the checks took, as the screen stores it: "常時" as it is,
+    // a time as "hh:mm" ("9:00" -> "09:00"), anything else as it is.
+    static QString storedTime(const QString &text);
 
     // What is wrong with a row from a file, in a few words for the log; empty when the screen
     // would take it as it stands. A file's address is four decimal numbers (the screen's

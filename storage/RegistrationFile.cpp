@@ -24,6 +24,18 @@ QString registeredKey(const RegistrationRecord &record)
         .join(QChar(0));
 }
 
+// The line of an earlier record polled at record's address and port; 0 when none is.
+int addressHolderLine(const QVector<RegistrationRecord> &earlier, const RegistrationRecord &record)
+{
+    if (record.ipAddress == QLatin1String("0.0.0.0"))
+        return 0;
+    for (const RegistrationRecord &other : earlier) {
+        if (other.problem.isEmpty() && other.ipAddress == record.ipAddress && other.port == record.port)
+            return other.lineNo;
+    }
+    return 0;
+}
+
 QString dottedAddress(const std::array<quint8, 4> &bytes)
 {
     return QStringLiteral("%1.%2.%3.%4").arg(bytes[0]).arg(bytes[1]).arg(bytes[2]).arg(bytes[3]);
@@ -92,6 +104,12 @@ bool RegistrationFile::read(const QString &path, QVector<RegistrationRecord> *re
             record.problem = QStringLiteral("no device number");
         else if (line.contains(QChar(0)))
             record.problem = QStringLiteral("NUL byte");
+        else if (fields.at(0).trimmed() != QString::number(record.deviceNo))
+            // The number names the device's plan and thresholds: a device at another position
+            // would take another number's files.
+            record.problem = QStringLiteral("number \"%1\" is not the line's place %2")
+                                 .arg(fields.at(0))
+                                 .arg(record.deviceNo);
         if (!record.problem.isEmpty()) {
             // A damaged line stands for its device without settings of its own.
             record.name = at(1);
@@ -140,6 +158,23 @@ bool RegistrationFile::read(const QString &path, QVector<RegistrationRecord> *re
         }
         // As the device record will show it.
         record.ipAddress = dottedAddress(record.addressBytes());
+        if (record.problem.isEmpty()) {
+            // Times as the screen stores them: "9:00" would compare after "18:00".
+            record.startTime = DeviceRowCheck::storedTime(record.startTime);
+            record.endTime = DeviceRowCheck::storedTime(record.endTime);
+            const int holder = addressHolderLine(*records, record);
+            if (holder > 0) {
+                // Two devices at one address would each take the other's replies.
+                record.problem = QStringLiteral("address %1:%2 already on line %3")
+                                     .arg(record.ipAddress)
+                                     .arg(record.port)
+                                     .arg(holder);
+                record.ipAddress = QStringLiteral("0.0.0.0");
+                record.port = DefaultPort;
+                record.measurementState = int(MeasurementState::Stopped);
+                record.heldLine = line;
+            }
+        }
         records->append(record);
     }
     return true;

@@ -52,11 +52,14 @@ public:
     // "光波長" marks the older layout (wavelength "1550", both modes "MER"); a line whose
     // first field is a number is no header but the first device line of a file that lost
     // its header. After the header every line that is not blank is a device, numbered by its
-    // position: a damaged line (10 fields or fewer, an empty first field, a NUL byte) and a
-    // line with values the device setting screen refuses still take their number, so that
-    // the devices after them keep theirs. Such a record names its problem, holds its line
-    // and is stopped and without address. Fields missing at the end of a short line read as
-    // empty texts. False when the file cannot be opened; records are then empty.
+    // position: a damaged line (10 fields or fewer, an empty first field, a NUL byte, a
+    // first field other than its position), a line with values the device setting screen
+    // refuses and a line at the address and port of an earlier device still take their
+    // number, so that the devices after them keep theirs. Such a record names its problem,
+    // holds its line and is stopped and without address. The window times of the other
+    // records read as the screen stores them ("9:00" as "09:00"). Fields missing at the end
+    // of a short line read as empty texts. False when the file cannot be opened; records
+    // are then empty.
     static bool read(const QString &path, QVector<RegistrationRecord> *records, ReadReport *report = nullptr);
 
     // Where keepAside() keeps the file: path followed by ".damaged".

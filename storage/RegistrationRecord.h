@@ -16,7 +16,8 @@ struct RegistrationRecord
     static constexpr const char *Community = "kv52gate";
 
     // Device number: the position among the device lines, 1-based. The reader numbers the
-    // devices itself and the writer writes positions, whatever the file's "No" says.
+    // devices itself (a line whose "No" is another number is damaged) and the writer writes
+    // positions.
     int deviceNo = 0;
     QString name;
     // Dotted address without the port; "0.0.0.0" when none is set.

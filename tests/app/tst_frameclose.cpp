@@ -64,13 +64,13 @@ private slots:
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QByteArray>("expected");
 
-        // Read with CR LF, a port, a blank line and "No" values that are not positions;
-        // written with LF, numbered by position, the port kept, the real states.
+        // Read with CR LF, a port and a blank line; written with LF, numbered by position,
+        // the port kept, the real states.
         QTest::newRow("14 columns")
             << crlf(Header14 + "1,光受信点,127.0.0.2:1161,光,連続,常時,常時,1310,SN1,MAC1,FW1,0,CNR,MER\n"
                                "\n"
-                               "5,衛星,127.0.0.3,同軸,5分,08:00,20:00,1625,SN2,MAC2,FW2,1,MER,CNR\n"
-                               "x,無アドレス,0.0.0.0,同軸,60分,常時,常時,1490,---,---,---,0,MER,MER\n")
+                               "2,衛星,127.0.0.3,同軸,5分,08:00,20:00,1625,SN2,MAC2,FW2,1,MER,CNR\n"
+                               "3,無アドレス,0.0.0.0,同軸,60分,常時,常時,1490,---,---,---,0,MER,MER\n")
             << (Header14 + "1,光受信点,127.0.0.2:1161,光,連続,常時,常時,1310,SN1,MAC1,FW1,0,CNR,MER\n"
                            "2,衛星,127.0.0.3,同軸,5分,08:00,20:00,1625,SN2,MAC2,FW2,1,MER,CNR\n"
                            "3,無アドレス,0.0.0.0,同軸,60分,常時,常時,1490,---,---,---,0,MER,MER\n")

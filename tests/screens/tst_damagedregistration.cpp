@@ -9,6 +9,7 @@
 
 #include "monitor/DeviceList.h"
 #include "monitor/LevelChecker.h"
+#include "monitor/ThresholdJudge.h"
 #include "screens/HomeViewModel.h"
 #include "storage/AlertSettingFile.h"
 #include "storage/ChannelSettingFile.h"
@@ -113,6 +114,11 @@ private slots:
             << QByteArray("2,\xE4\xBA\x8C\0\xE5\x8F\xB7,127.0.0.3,", 20)
                    + QStringLiteral("同軸,連続,常時,常時,1550,SN2,MAC2,FW2,1,MER,MER").toUtf8();
         QTest::newRow("NUL bytes only") << QByteArray(16, '\0');
+        // Numbered as another device: it would take number 5's plan and thresholds.
+        QTest::newRow("number of another place") << deviceLine(5, QStringLiteral("二号"), QStringLiteral("127.0.0.3:16199")).trimmed();
+        // At device 1's address and port: it would be given device 1's replies.
+        QTest::newRow("address and port of device 1")
+            << deviceLine(2, QStringLiteral("二号"), QStringLiteral("127.0.0.2:16199")).trimmed();
     }
 
     void damagedLineKeepsItsNumber()
@@ -174,6 +180,76 @@ private slots:
         QCOMPARE(lines.at(2), damaged);
         QVERIFY(lines.at(1).startsWith(QStringLiteral("1,一号,127.0.0.2:16199,").toUtf8()));
         QVERIFY(lines.at(3).startsWith(QStringLiteral("3,三号,127.0.0.4:16199,").toUtf8()));
+    }
+
+    // Lines numbered otherwise than by their place, plans 1 to 3 on disk: no device takes
+    // another number's plan or address; two starts and closes leave the file and the plans
+    // as they were.
+    void numbersOutOfPlace_data()
+    {
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::newRow("2, 1") << QList<int> {2, 1};
+        QTest::newRow("1, 3") << QList<int> {1, 3};
+    }
+
+    void numbersOutOfPlace()
+    {
+        QFETCH(QList<int>, numbers);
+        QByteArray original = Header;
+        for (int n : qAsConst(numbers))
+            original += deviceLine(n, QStringLiteral("D%1").arg(n), QStringLiteral("127.0.0.%1:16199").arg(10 + n));
+        QVERIFY(root->writeSetting(QStringLiteral("DeviceRegistSetting.csv"), original));
+        QList<QByteArray> files;
+        for (int n = 1; n <= 3; ++n) {
+            QVERIFY(root->writeSetting(QStringLiteral("MeasurementChannelSetting/%1.csv").arg(n), planOf(10 + n)));
+            QVERIFY(root->writeSetting(QStringLiteral("AlertSetting/alert_%1.csv").arg(n), alertOf(10 + n)));
+            files << planOf(10 + n) << alertOf(10 + n);
+        }
+
+        for (int start = 1; start <= 2; ++start) {
+            FrameHost host;
+            QVERIFY(host.isValid());
+            DeviceList *devices = host.app->deviceList();
+            QCOMPARE(devices->deviceCount(), numbers.size());
+            for (int p = 0; p < numbers.size(); ++p) {
+                LevelChecker *device = devices->device(p);
+                if (numbers.at(p) == p + 1) {
+                    QCOMPARE(device->ipAddressText(), QStringLiteral("127.0.0.%1").arg(11 + p));
+                    QCOMPARE(device->channelSetting(0).channel, QString::number(11 + p));
+                    continue;
+                }
+                QCOMPARE(device->measurementState(), 1);
+                QCOMPARE(device->ipAddressText(), QStringLiteral("0.0.0.0"));
+                QVERIFY(!device->isMeasurable());
+                QVERIFY(anyLogContains(QStringLiteral("DeviceRegistSetting.csv line %1 (device %2)").arg(p + 2).arg(p + 1)));
+            }
+            QCOMPARE(root->readFile(root->registrationPath() + QStringLiteral(".damaged")), original);
+            host.frame->closeWritemMeasuerInfo();
+            QCOMPARE(root->readFile(root->registrationPath()), original);
+            for (int n = 1; n <= 3; ++n) {
+                QCOMPARE(root->readFile(ChannelSettingFile::filePath(n)), files.at(2 * (n - 1)));
+                QCOMPARE(root->readFile(AlertSettingFile::filePath(n)), files.at(2 * (n - 1) + 1));
+            }
+        }
+    }
+
+    // Times as a spreadsheet saves them ("9:00", Shift-JIS, CR LF) are stored as the screen
+    // stores them: the window is 09:00 to 18:00, and 08:00 lies outside it.
+    void spreadsheetTimes()
+    {
+        QTextCodec *sjis = QTextCodec::codecForName("Shift-JIS");
+        QVERIFY(sjis);
+        const QString text = QString::fromUtf8(Header)
+                             + QStringLiteral("1,受信点,127.0.0.2:16199,同軸,連続,9:00,18:00,1550,SN1,MAC1,FW1,1,MER,MER\r\n");
+        QVERIFY(root->writeSetting(QStringLiteral("DeviceRegistSetting.csv"), sjis->fromUnicode(text)));
+        FrameHost host;
+        QVERIFY(host.isValid());
+        LevelChecker *device = host.app->deviceList()->device(0);
+        QVERIFY(device);
+        QCOMPARE(device->startTime(), QStringLiteral("09:00"));
+        QCOMPARE(device->endTime(), QStringLiteral("18:00"));
+        QVERIFY(!ThresholdJudge::inAlertWindow(QStringLiteral("2026/12/12 08:00:00"), device->startTime(), device->endTime()));
+        QVERIFY(ThresholdJudge::inAlertWindow(QStringLiteral("2026/12/12 10:00:00"), device->startTime(), device->endTime()));
     }
 
     // A device whose line holds values the device setting screen refuses is not altered into

@@ -83,21 +83,21 @@ private slots:
         QTest::addColumn<QString>("registration");
         QTest::addColumn<bool>("currentLayout");
 
-        // Device 1 on its own port; a blank line; a number that is no number; a device without
+        // Device 1 on its own port; a blank line; a device without
         // address; a device cut short, with a cycle the device setting screen does not offer.
         QTest::newRow("14 columns")
             << Header14 + QStringLiteral("1,光受信点,127.0.0.2:16161,光,連続,常時,常時,1310,SN1,MAC1,FW1,0,CNR,MER\n"
                                          "\n"
-                                         "No2,衛星,127.0.0.3,同軸,5分,08:00,20:00,1550,SN2,MAC2,FW2,0,MER,CNR\n"
+                                         "2,衛星,127.0.0.3,同軸,5分,08:00,20:00,1550,SN2,MAC2,FW2,0,MER,CNR\n"
                                          "3,無アドレス,0.0.0.0,同軸,15分,常時,常時,1625,---,---,---,0,MER,MER\n"
-                                         "9,計画なし,127.0.0.5,同軸,10分,常時,常時,1550,SN4,MAC4,FW4\n")
+                                         "4,計画なし,127.0.0.5,同軸,10分,常時,常時,1550,SN4,MAC4,FW4\n")
             << true;
         QTest::newRow("11 columns")
             << Header11 + QStringLiteral("1,光受信点,127.0.0.2:16161,光,連続,常時,常時,SN1,MAC1,FW1,0\n"
                                          "\n"
-                                         "No2,衛星,127.0.0.3,同軸,5分,08:00,20:00,SN2,MAC2,FW2,0\n"
+                                         "2,衛星,127.0.0.3,同軸,5分,08:00,20:00,SN2,MAC2,FW2,0\n"
                                          "3,無アドレス,0.0.0.0,同軸,15分,常時,常時,---,---,---,0\n"
-                                         "9,計画なし,127.0.0.5,同軸,10分,常時,常時,SN4,MAC4,FW4,0\n")
+                                         "4,計画なし,127.0.0.5,同軸,10分,常時,常時,SN4,MAC4,FW4,0\n")
             << false;
     }
 
@@ -161,18 +161,20 @@ private slots:
         QCOMPARE(devices->device(3)->channelSettingCount(), 0);
         QCOMPARE(devices->device(3)->settingFileName(), QString());
 
-        // Thresholds: marks removed; from the first short row on, the older defaults.
-        QCOMPARE(first->alertSettingCount(), 3);
+        // Thresholds: marks removed; from the first short row on, the older defaults. Each
+        // measured channel (C24, 13) takes its own row; C9's row and the damaged one are named.
+        QCOMPARE(first->alertSettingCount(), 2);
         QCOMPARE(first->alertSetting(0).levelMin, QStringLiteral("47.0"));
         QCOMPARE(first->alertSetting(0).ber, QStringLiteral("1.0E-4"));
         QCOMPARE(first->alertSetting(0).convertCnr, QStringLiteral("25.0"));
         QCOMPARE(first->alertSetting(1).channel, QStringLiteral("13"));
         QCOMPARE(first->alertSetting(1).hikariLevelMin, QStringLiteral("-10.0"));
         QCOMPARE(first->alertSetting(1).convertCnr, QStringLiteral("21.0"));
-        QCOMPARE(first->alertSetting(2).convertCnr, QStringLiteral("21.0"));
         QCOMPARE(second->alertSettingCount(), 0);
 
         const QStringList log = root->logMessages();
+        QVERIFY(log.contains(QStringLiteral("[AlertSettingFile] alert_1.csv line 5 (band 5, channel C9): no measured channel, not used")));
+        QVERIFY(log.contains(QStringLiteral("[AlertSettingFile] alert_1.csv line 6: damaged row, not used")));
         QVERIFY(log.contains("[HomeViewModel] MeasurementChannel 4.csv read ERROR"));
         QVERIFY(log.contains("[HomeViewModel] AlertSetting alert_2.csv read ERROR"));
         QVERIFY(log.contains("[HomeViewModel] AlertSetting alert_4.csv read ERROR"));

@@ -548,7 +548,7 @@ private slots:
         QCOMPARE(device->channelSettingCount(), 1);
         QCOMPARE(device->channelSetting(0).channel, QStringLiteral("20"));
         QCOMPARE(device->latestResult(0).level, QStringLiteral("---"));
-        QCOMPARE(device->alertSettingCount(), 0);
+        QVERIFY(!device->hasAlertSetting(0));
         device->clearChannelSettings();
         device->clearLatestResults();
     }

@@ -6,6 +6,8 @@
 
 #include "DetailsHost.h"
 
+#include "storage/DevicePlanLoader.h"
+
 #include <QtTest>
 
 namespace {
@@ -106,6 +108,70 @@ private slots:
             QTRY_COMPARE(fx->topPageName(), QStringLiteral("DeviceSetting"));
             QCOMPARE(TestFiles::readBytes(fx->alertPath(1, AlertSettingFile::Copy::Pending)), expected);
             QCOMPARE(TestFiles::readBytes(fx->planPath(1, ChannelSettingFile::Copy::Pending)), planBytes);
+        }
+        fx->goHome();
+    }
+
+    // Alert files whose rows do not line up with the plan's measured channels (13, 20, C24;
+    // 14 unticked): each channel takes the row of its own band and channel, after start-up
+    // loading, on the screen and after the save's reload; a channel without a row has no
+    // thresholds until a save gives it the screen's. LevelMax tells the rows apart.
+    void thresholdsFollowTheirChannel_data()
+    {
+        QTest::addColumn<QByteArray>("thresholds");
+        QTest::addColumn<QStringList>("levelMax"); // per measured channel, empty: no row
+        const QByteArray a = "0,13,40.0,81.0,20.0,2.0E-4,-10.0,0.0,20.0\n";
+        const QByteArray b = "0,20,40.0,82.0,20.0,2.0E-4,-10.0,0.0,20.0\n";
+        const QByteArray c = "5,C24,40.0,83.0,20.0,2.0E-4,-10.0,0.0,21.0\n";
+        const QByteArray unticked = "0,14,40.0,84.0,20.0,2.0E-4,-10.0,0.0,20.0\n";
+        const QByteArray second13 = "0,13,40.0,85.0,20.0,2.0E-4,-10.0,0.0,20.0\n";
+        QTest::newRow("row of an unticked channel") << a + unticked + b + c << QStringList {"81.0", "82.0", "83.0"};
+        QTest::newRow("damaged first row") << QByteArray("0,13,40.0,81.0\n") + b + c << QStringList {"", "82.0", "83.0"};
+        QTest::newRow("rows in another order") << c + b + a << QStringList {"81.0", "82.0", "83.0"};
+        QTest::newRow("missing row") << a + c << QStringList {"81.0", "", "83.0"};
+        QTest::newRow("two rows for one channel") << a + second13 + b + c << QStringList {"81.0", "82.0", "83.0"};
+    }
+
+    void thresholdsFollowTheirChannel()
+    {
+        QFETCH(QByteArray, thresholds);
+        QFETCH(QStringList, levelMax);
+        const QByteArray plan = "0,13,473143,0,0,0,1\n0,14,479143,0,0,0,0\n0,20,515143,0,0,0,1\n"
+                                "5,C24,231000,3,0,0,1\n";
+        LevelChecker *device = fx->addDevice(QStringLiteral("受信点"));
+        QVERIFY(device);
+        QVERIFY(fx->writePlan(1, ChannelSettingFile::Copy::Committed, plan));
+        QVERIFY(fx->writeAlert(1, AlertSettingFile::Copy::Committed, DetailsHost::alertHeader() + thresholds));
+        QVERIFY(DevicePlanLoader::loadPlan(device, 1, DevicePlanLoader::Naming::EveryPlan));
+        QVERIFY(DevicePlanLoader::loadThresholds(device, 1));
+        QCOMPARE(device->channelSettingCount(), 3);
+        for (int p = 0; p < 3; ++p) {
+            QCOMPARE(device->hasAlertSetting(p), !levelMax.at(p).isEmpty());
+            if (device->hasAlertSetting(p)) {
+                QCOMPARE(device->alertSetting(p).channel, device->channelSetting(p).channel);
+                QCOMPARE(device->alertSetting(p).levelMax, levelMax.at(p));
+            }
+        }
+
+        QVERIFY(fx->writePlan(1, ChannelSettingFile::Copy::Working, plan));
+        QVERIFY(fx->open(1, QStringLiteral("受信点"), ScreenMeasurementResult));
+        QTRY_COMPARE(fx->topPageName(), QStringLiteral("ChannelDetails"));
+        const QList<ChannelDetailsEditRow> rows = fx->details()->shownRows();
+        QCOMPARE(rows.size(), 3);
+        QStringList shown;
+        for (int p = 0; p < 3; ++p) {
+            // A channel without a row shows its band's defaults.
+            QCOMPARE(rows.at(p).LevelMax, levelMax.at(p).isEmpty() ? QStringLiteral("90.0") : levelMax.at(p));
+            shown.append(rows.at(p).LevelMax);
+        }
+
+        clickComplete();
+        QTRY_COMPARE(fx->topPageName(), QStringLiteral("MeasurementResult"));
+        QCOMPARE(device->channelSettingCount(), 3);
+        for (int p = 0; p < 3; ++p) {
+            QVERIFY(device->hasAlertSetting(p));
+            QCOMPARE(device->alertSetting(p).channel, device->channelSetting(p).channel);
+            QCOMPARE(device->alertSetting(p).levelMax, shown.at(p));
         }
         fx->goHome();
     }

@@ -527,8 +527,11 @@ private slots:
         QCOMPARE(second->measurementHistoryCount(1), 1);
         QCOMPARE(second->measurementHistory(1, 0).channel, QStringLiteral("13"));
         QCOMPARE(second->measurementHistoryCount(0), 0);
-        QCOMPARE(second->alertSettingCount(), 1);
-        QCOMPARE(second->alertSetting(0).hikariLevelMin, QStringLiteral("-10.0"));
+        // The row of 13 is 13's, at its position; C27 has none.
+        QVERIFY(!second->hasAlertSetting(0));
+        QVERIFY(second->hasAlertSetting(1));
+        QCOMPARE(second->alertSetting(1).channel, QStringLiteral("13"));
+        QCOMPARE(second->alertSetting(1).hikariLevelMin, QStringLiteral("-10.0"));
         QCOMPARE(cell(0, DeviceSettingModel::SettingfileRole), QStringLiteral("設定・確認"));
         QCOMPARE(first->applicationSetting().firstRecv, 1000);
         QCOMPARE(first->applicationSetting().uhfRecv, 4500);

@@ -6,6 +6,7 @@
 // Shift-JIS.
 
 #include "monitor/LevelChecker.h"
+#include "monitor/ThresholdJudge.h"
 #include "settings/DeviceSettingPage.h"
 #include "storage/AlertSettingFile.h"
 #include "storage/ChannelSettingFile.h"
@@ -129,6 +130,37 @@ private slots:
                 || devices->device(1)->alertSetting(0).channel == QStringLiteral("12"));
         QTRY_COMPARE(messageText(), QStringLiteral("機器No.2 の設定ファイルを置き換えられませんでした。") + Unread);
         QVERIFY(QDir(settingPath(blocked)).removeRecursively());
+    }
+
+    // A list exported, saved back by a spreadsheet (Shift-JIS, CR LF, "9:00"), imported and
+    // applied: the device's alert window is 09:00 to 18:00 as the screen would store it, and
+    // 08:00 lies outside it.
+    void spreadsheetSavedList()
+    {
+        QVERIFY(open(Header + QStringLiteral("1,受信点,0.0.0.0,同軸,連続,09:00,18:00,1550,,,,1,MER,MER\n").toUtf8()));
+        const QString path = root->path() + QStringLiteral("/list.csv");
+        const QString url = QUrl::fromLocalFile(path).toString();
+        edit("bulkexport", url, 0);
+        const QByteArray exported = TestFiles::readBytes(path);
+        QVERIFY(exported.contains(",09:00,18:00,"));
+        QString saved = QString::fromUtf8(exported);
+        saved.replace(QStringLiteral(",09:00,"), QStringLiteral(",9:00,"));
+        saved.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        QVERIFY(TestFiles::writeBytes(path, QTextCodec::codecForName("Shift-JIS")->fromUnicode(saved)));
+
+        DeviceSettingViewModel *screen = vm();
+        edit("bulkLoading", url, 0);
+        QVERIFY(screen->isImportPending());
+        QCOMPARE(screen->currentEditRecords().value(0).startTime, QStringLiteral("09:00"));
+        screen->setReadoutBoundMs(300);
+        QVERIFY(screen->applySettings(false));
+        QTRY_VERIFY(!screen->isReadoutRunning());
+        LevelChecker *device = devices()->device(0);
+        QVERIFY(device);
+        QCOMPARE(device->startTime(), QStringLiteral("09:00"));
+        QCOMPARE(device->endTime(), QStringLiteral("18:00"));
+        QVERIFY(!ThresholdJudge::inAlertWindow(QStringLiteral("2026/12/12 08:00:00"), device->startTime(),
+                                               device->endTime()));
     }
 
     // What an import takes, and what it says about the rest.

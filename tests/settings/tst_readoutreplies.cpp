@@ -195,7 +195,8 @@ private slots:
         for (int no = 2; no <= 6; ++no) {
             // The longest name the row takes.
             const QString name = QStringLiteral("無応答無応答%1号").arg(no);
-            rows += line(no, name, QStringLiteral("127.0.0.1:9"), 1);
+            // Each at an address of its own: a second line at one address is kept stopped.
+            rows += line(no, name, QStringLiteral("127.0.0.1:%1").arg(7 + no), 1);
             unread << QStringLiteral("機器No.%1(%2)").arg(no).arg(name);
         }
         QVERIFY(makeRoot(rows));

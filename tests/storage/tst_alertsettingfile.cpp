@@ -209,17 +209,22 @@ private slots:
         LevelChecker device(1, QStringLiteral("A"), nullptr, 0, QString(), 0, QString(), QString(), 3);
         device.addAlertSetting(AlertSettingRow());
         device.addAlertSetting(AlertSettingRow());
+        ChannelSettingRow c24;
+        c24.bandTabIndex = 5;
+        c24.channel = QStringLiteral("C24");
+        device.replaceChannelSettings({c24});
 
         const QString path = AlertSettingFile::filePath(1);
         QVERIFY(TestFiles::writeBytes(path, kOldHeader + "\n5,C24,<50.0,>85.0,30.0,1.0E-5\n"));
         QVector<AlertSettingRow> rows;
         QVERIFY(AlertSettingFile::read(path, &rows));
-        AlertSettingFile::applyTo(&device, rows);
+        QCOMPARE(AlertSettingFile::applyTo(&device, rows), QVector<int>());
         QCOMPARE(device.alertSettingCount(), 1);
+        QVERIFY(device.hasAlertSetting(0));
         QCOMPARE(summary(device.alertSetting(0)), QStringLiteral("5|C24|50.0|85.0|30.0|1.0E-5|-10.0|0.0|21.0"));
 
-        AlertSettingFile::applyTo(&device, {});
-        QCOMPARE(device.alertSettingCount(), 0);
+        QCOMPARE(AlertSettingFile::applyTo(&device, {}), QVector<int>());
+        QVERIFY(!device.hasAlertSetting(0));
         AlertSettingFile::applyTo(nullptr, rows);
     }
 

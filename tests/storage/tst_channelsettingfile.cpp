@@ -112,12 +112,14 @@ private slots:
                "5,8,195000,3,0,0,1\n"
             << QStringList { "5|C24|233000|3|0|0", "5|C24|231143|0|0|0", "5|8|195000|3|0|0" } << 0 << 0;
 
-        QTest::newRow("variants only from measured CATV rows")
+        // The screen switches the rows together and shows the variant whether they are
+        // measured or not: the device takes it so.
+        QTest::newRow("variants from CATV rows measured or not")
             << kHeader + "\n"
                "5,C24,233000,3,0,0,0\n"
-               "0,C24,233000,0,0,0,1\n"
+               "0,C24,231000,0,0,0,1\n"
                "5,8,191000,3,0,0,0\n"
-            << QStringList { "0|C24|233000|0|0|0" } << 0 << 0;
+            << QStringList { "0|C24|231000|0|0|0" } << 1 << 1;
 
         QTest::newRow("short, blank and leading lines, no last line end")
             << "\n"

@@ -95,10 +95,17 @@ private slots:
         QVERIFY(!DevicePlanLoader::loadThresholds(&device, deviceNo));
         QCOMPARE(device.alertSettingCount(), 1);
 
+        // Each channel of the plan takes its own row, whatever the file's order.
+        QVector<ChannelSettingRow> plan(2);
+        plan[0].channel = QStringLiteral("14");
+        plan[1].channel = QStringLiteral("13");
+        device.replaceChannelSettings(plan);
         QVERIFY(TestFiles::writeBytes(AlertSettingFile::filePath(deviceNo),
-                                      kAlertHeader + "0,13,40,80,30,1.0E-4,,,\n0,14,40,80,30,1.0E-4,,,\n"));
+                                      kAlertHeader + "0,13,40,80,30,1.0E-4,,,\n0,14,41,80,30,1.0E-4,,,\n"));
         QVERIFY(DevicePlanLoader::loadThresholds(&device, deviceNo));
         QCOMPARE(device.alertSettingCount(), 2);
+        QCOMPARE(device.alertSetting(0).levelMin, QStringLiteral("41"));
+        QCOMPARE(device.alertSetting(1).levelMin, QStringLiteral("40"));
         QVERIFY(!DevicePlanLoader::loadThresholds(nullptr, deviceNo));
     }
 

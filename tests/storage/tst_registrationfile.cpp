@@ -104,24 +104,44 @@ private slots:
             << "\n" + kHeader14 + "\n"
                "\n"
                "garbage,line\n"
-               "1,A,10.0.0.1,同軸,連続,常時,常時,1550,---,---,---,1,MER,MER\n"
+               "2,A,10.0.0.1,同軸,連続,常時,常時,1550,---,---,---,1,MER,MER\n"
                "   \n"
                "1,2,3,4,5,6,7,8,9,10\n"
-               "2,B,10.0.0.2,同軸,連続,常時,常時,1550,---,---,---,0,MER,MER"
+               "4,B,10.0.0.2,同軸,連続,常時,常時,1550,---,---,---,0,MER,MER"
             // Short lines after the header are damaged devices that keep their numbers.
             << QStringList { "1|line|0.0.0.0|161|同軸|連続|常時|常時|1550||||1|MER|MER",
                              "2|A|10.0.0.1|161|同軸|連続|常時|常時|1550|---|---|---|1|MER|MER",
                              "3|2|0.0.0.0|161|同軸|連続|常時|常時|1550||||1|MER|MER",
                              "4|B|10.0.0.2|161|同軸|連続|常時|常時|1550|---|---|---|0|MER|MER" };
 
-        QTest::newRow("devices numbered by position whatever No says")
+        // The number names the device's plan and thresholds: a line numbered otherwise than
+        // by its place is damaged, and the lines after it keep their numbers.
+        QTest::newRow("No other than the line's place")
             << kHeader14 + "\n"
-               "abc,A,10.0.0.1,同軸,連続,常時,常時,1550,---,---,---,1,MER,MER\n"
-               "7,B,10.0.0.2,同軸,連続,常時,常時,1550,---,---,---,1,MER,MER\n"
-               "-3,C,10.0.0.3,同軸,連続,常時,常時,1550,---,---,---,1,MER,MER\n"
-            << QStringList { "1|A|10.0.0.1|161|同軸|連続|常時|常時|1550|---|---|---|1|MER|MER",
-                             "2|B|10.0.0.2|161|同軸|連続|常時|常時|1550|---|---|---|1|MER|MER",
-                             "3|C|10.0.0.3|161|同軸|連続|常時|常時|1550|---|---|---|1|MER|MER" };
+               "abc,A,10.0.0.1,同軸,連続,常時,常時,1550,---,---,---,0,MER,MER\n"
+               "7,B,10.0.0.2,同軸,連続,常時,常時,1550,---,---,---,0,MER,MER\n"
+               " 3,C,10.0.0.3,同軸,連続,常時,常時,1550,---,---,---,1,MER,MER\n"
+               "2,D,10.0.0.4,同軸,連続,常時,常時,1550,---,---,---,0,MER,MER\n"
+            << QStringList { "1|A|0.0.0.0|161|同軸|連続|常時|常時|1550||||1|MER|MER",
+                             "2|B|0.0.0.0|161|同軸|連続|常時|常時|1550||||1|MER|MER",
+                             "3|C|10.0.0.3|161|同軸|連続|常時|常時|1550|---|---|---|1|MER|MER",
+                             "4|D|0.0.0.0|161|同軸|連続|常時|常時|1550||||1|MER|MER" };
+        // Two devices at one address and port would take each other's replies: the later
+        // line is kept stopped, without address.
+        QTest::newRow("address and port of an earlier line")
+            << kHeader14 + "\n"
+               "1,A,10.0.0.1:16100,同軸,連続,常時,常時,1550,---,---,---,0,MER,MER\n"
+               "2,B,10.0.0.1,同軸,連続,常時,常時,1550,---,---,---,0,MER,MER\n"
+               "3,C,010.0.0.1:16100,同軸,連続,常時,常時,1550,---,---,---,0,MER,MER\n"
+            << QStringList { "1|A|10.0.0.1|16100|同軸|連続|常時|常時|1550|---|---|---|0|MER|MER",
+                             "2|B|10.0.0.1|161|同軸|連続|常時|常時|1550|---|---|---|0|MER|MER",
+                             "3|C|0.0.0.0|161|同軸|連続|常時|常時|1550|---|---|---|1|MER|MER" };
+        QTest::newRow("times as a spreadsheet saves them")
+            << kHeader14 + "\n"
+               "1,A,10.0.0.1,同軸,連続,9:00,18:00,1550,---,---,---,0,MER,MER\n"
+               "2,B,10.0.0.2,同軸,連続,常時,7:5,1550,---,---,---,0,MER,MER\n"
+            << QStringList { "1|A|10.0.0.1|161|同軸|連続|09:00|18:00|1550|---|---|---|0|MER|MER",
+                             "2|B|10.0.0.2|161|同軸|連続|常時|07:05|1550|---|---|---|0|MER|MER" };
 
         QTest::newRow("line without No keeps its number, empty name is a name")
             << kHeader14 + "\n"
