@@ -12,7 +12,6 @@
 
 class DeviceList;
 class LevelChecker;
-class PendingMeasurementStarts;
 class QTimer;
 
 // The result list screen: the rows of the shared result list model, which the response
@@ -22,8 +21,9 @@ class MeasurementResultViewModel : public AbstractViewModel
 {
     Q_OBJECT
 public:
-    // Default bound of the wait for a worker that is still finishing a stop before a start:
-    // the device list's own bound for a worker to leave its loop.
+    // Default bound of the wait of a start for a worker that is still finishing a stop: the
+    // device list's own bound for a worker to leave its loop. A start the worker has not
+    // taken by then is not carried out and is reported.
     static constexpr int StartWaitMs = 30000;
 
     MeasurementResultViewModel(ScreenId screenId, ApplicationModel *applicationModel,
@@ -42,7 +42,6 @@ public:
     int currentStatusRow() const { return statusRow; }
     // The timer of the nightly purge.
     const QTimer *purgeTimer() const { return dailyPurgeTimer; }
-    const PendingMeasurementStarts *pendingStarts() const { return heldStarts; }
     void setStartWaitMs(int ms) { startWaitMs = ms; }
 
     // Row operations.
@@ -121,5 +120,4 @@ private:
     QMetaObject::Connection purgeConnection;
     int statusRow = 0;
     int startWaitMs = StartWaitMs;
-    PendingMeasurementStarts *heldStarts = nullptr;
 };
