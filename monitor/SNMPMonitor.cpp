@@ -125,11 +125,15 @@ int SNMPMonitor::maxChannelCount(const LevelChecker *device)
 
 void SNMPMonitor::post(Request request)
 {
-    {
-        QMutexLocker lock(&requestLock);
-        requests.append(std::move(request));
-        waitingRequests.store(requests.size());
-    }
+    QMutexLocker lock(&requestLock);
+    // Of two stops in a row only the first acts, of two starts in a row only the second: the
+    // queue of a worker that takes nothing for a while stays short.
+    const bool start = request.kind == Request::Kind::Start;
+    if (requests.empty() || start != (requests.back().kind == Request::Kind::Start))
+        requests.push_back(std::move(request));
+    else if (start)
+        requests.back() = std::move(request);
+    waitingRequests.store(int(requests.size()));
 }
 
 quint64 SNMPMonitor::requestStart(LevelChecker *newDevice, int channelIndex, QDeadlineTimer deadline)
@@ -205,7 +209,7 @@ void SNMPMonitor::onChangeRequestMode(RequestMode newMode)
 
 void SNMPMonitor::takeRequests()
 {
-    QVector<Request> taken;
+    std::vector<Request> taken;
     {
         QMutexLocker lock(&requestLock);
         taken.swap(requests);
@@ -214,12 +218,12 @@ void SNMPMonitor::takeRequests()
     // A stop after a start wins: a start that a later stop of the same batch overrides is
     // not begun at all, so the stop finds the device as the requests before left it.
     int lastStop = -1;
-    for (int i = 0; i < taken.size(); ++i) {
-        if (taken.at(i).kind != Request::Kind::Start)
+    for (int i = 0; i < int(taken.size()); ++i) {
+        if (taken[i].kind != Request::Kind::Start)
             lastStop = i;
     }
-    for (int i = 0; i < taken.size(); ++i) {
-        const Request &request = taken.at(i);
+    for (int i = 0; i < int(taken.size()); ++i) {
+        const Request &request = taken[i];
         if (request.kind != Request::Kind::Start)
             carryOutStop(request.kind);
         else if (i > lastStop)

@@ -9,9 +9,8 @@
 #include <QMap>
 #include <QMutex>
 #include <QString>
-#include <QVector>
-
 #include <atomic>
+#include <vector>
 
 struct ApplicationSetting;
 struct ChannelSettingRow;
@@ -190,7 +189,7 @@ private:
 
     // The hand-over: given by the GUI thread, taken by the worker.
     QMutex requestLock;
-    QVector<Request> requests;                     // guarded by requestLock
+    std::vector<Request> requests;                 // guarded by requestLock
     std::atomic<int> waitingRequests { 0 };        // their number, for the checks within a step
 
     // GUI thread (read anywhere).

@@ -401,7 +401,7 @@ void MeasurementResultViewModel::toggleDeviceMeasurement(int row)
     if (start) {
         // The worker takes the start after whatever it still finishes; the next run begins
         // with a pass start, which pushes the configuration again.
-        list->startMonitoringAt(deviceNo - 1, LevelChecker::NoChannel, QDeadlineTimer(startWaitMs));
+        list->startMonitoringAt(deviceNo - 1, LevelChecker::NoChannel, startBound(*list, device, QDeadlineTimer(startWaitMs)));
     } else {
         device->stopTimer();
         list->stopMeasurementAt(deviceNo - 1);
@@ -461,7 +461,7 @@ void MeasurementResultViewModel::onMeasurementSelectStartStop(bool start, bool a
 
         emitStartSet(number, start ? 1 : 0);
         if (start) {
-            list->startMonitoringAt(number - 1, LevelChecker::NoChannel, deadline);
+            list->startMonitoringAt(number - 1, LevelChecker::NoChannel, startBound(*list, device, deadline));
         } else {
             device->stopTimer();
             list->stopMeasurementAt(number - 1);
@@ -497,6 +497,14 @@ void MeasurementResultViewModel::onMeasurementSelectStartStop(bool start, bool a
         emit messagePopupOpen(body);
     }
     updateMeasurementSaveText();
+}
+
+QDeadlineTimer MeasurementResultViewModel::startBound(const DeviceList &list, const LevelChecker *device,
+                                                     QDeadlineTimer bound)
+{
+    // Only a worker still finishing a stop may keep a start waiting; an idle one takes it at
+    // its next tick.
+    return list.isDeviceInUse(device) ? bound : QDeadlineTimer(QDeadlineTimer::Forever);
 }
 
 void MeasurementResultViewModel::onStartsFailed(QList<int> deviceNumbers)

@@ -5,6 +5,7 @@
 #include "screens/AbstractViewModel.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
@@ -110,6 +111,8 @@ private:
     // and the first channel row; -1 when the row lies outside the block.
     int channelIndexOfRow(int row, int deviceNo) const;
     void emitStartSet(int deviceNo, int started);
+    // The deadline of a start: the bound while the device's worker still finishes a stop.
+    static QDeadlineTimer startBound(const DeviceList &list, const LevelChecker *device, QDeadlineTimer bound);
     void onStartsFailed(QList<int> deviceNumbers);
     void onNightlyPurge();
     void saveFile(bool channelResults, const QString &fileName);

@@ -124,7 +124,7 @@ for ((r = 1; r <= rounds; r++)); do
   done
   for pid in "${copyPids[@]}"; do wait "$pid"; done
   copyPids=()
-  failedNow=$(grep -hE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$logs"/round$r-copy*.log | grep -vc ' Passed ')
+  failedNow=$(grep -hE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$logs"/round$r-copy*.log | grep -vcE ' Passed( |$)')
   echo "round $r/$rounds done after $(( $(date +%s) - started )) s: $failedNow failed run(s)"
 done
 
@@ -132,7 +132,7 @@ done
 echo
 printf '%-40s %6s %8s  %s\n' test runs failures "failed in"
 for out in "$logs"/round*-copy*.log; do
-  grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$out" | sed -E "s|^ *[0-9]+/[0-9]+ Test +#[0-9]+: ([^ ]+) .*[.] ([^.].*)$|\1 \2 $(basename "$out")|"
+  grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$out" | sed -E "s|^ *[0-9]+/[0-9]+ Test +#[0-9]+: ([^ ]+) [.]*[ *]*([A-Za-z]+).*$|\1 \2 $(basename "$out")|"
 done | awk '
   { name = $1; runs[name]++; if ($2 != "Passed") { fails[name]++; where[name] = where[name] " " $NF } }
   END {
