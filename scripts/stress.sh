@@ -3,7 +3,8 @@
 # (the machine of a CI run on two cores, shared with other work). Uses an existing build.
 #
 #   scripts/stress.sh [options] (-R regex | -L label)...
-#     -R regex, -L label   which tests, as ctest takes them (several allowed)
+#     -R regex, -L label   which tests, as ctest takes them (several allowed; -E and -LE
+#                          leave tests out)
 #     --rounds N           rounds (default 5)
 #     --copies K           copies of the selection run at once in each round (default 2)
 #     --cores LIST         cores everything is pinned to with taskset (default 0,1)
@@ -30,7 +31,7 @@ function=
 selection=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    -R|-L) selection+=("$1" "$2"); shift 2 ;;
+    -R|-L|-E|-LE) selection+=("$1" "$2"); shift 2 ;;
     --rounds) rounds=$2; shift 2 ;;
     --copies) copies=$2; shift 2 ;;
     --cores) cores=$2; shift 2 ;;
@@ -38,7 +39,7 @@ while [ $# -gt 0 ]; do
     --build) build=$2; shift 2 ;;
     --logs) logs=$2; shift 2 ;;
     --function) function=$2; shift 2 ;;
-    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
     *) echo "stress.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done

@@ -52,16 +52,16 @@ private:
                                           Q_ARG(int, 0)));
     }
 
-    // The device measures from the result list; then every request takes its time, and its
+    // The device measures from the result list; then every request takes slowMs, and its
     // worker is inside one of them.
-    void measureSlowly()
+    void measureSlowly(int slowMs)
     {
         fx->host->transit(QStringLiteral("MeasurementResult.qml"));
         QTRY_COMPARE(fx->topPageName(), QStringLiteral("MeasurementResult"));
         pressStartStop();
         QCOMPARE(device->measurementState(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(requests().contains(ResultGet), Patience);
-        QVERIFY(sim.setFault(1, SimDevices::Fault::Slow, 800));
+        QVERIFY(sim.setFault(1, SimDevices::Fault::Slow, slowMs));
         QVERIFY(sim.clearLog(1));
         QTRY_VERIFY_WITH_TIMEOUT(device->pollingLoopActive() == 1 && !requests().isEmpty(), Patience);
     }
@@ -112,7 +112,7 @@ private slots:
     // for good, and nothing starts it again once the close has begun.
     void rowRestartThenClose()
     {
-        measureSlowly();
+        measureSlowly(800);
         if (QTest::currentTestFailed())
             return;
         pressStartStop();
@@ -138,7 +138,8 @@ private slots:
     // loop runs, and the device measures the saved plan.
     void rowRestartThenDetailsSave()
     {
-        measureSlowly();
+        // Slow enough that the worker still finishes the row's stop when the save begins.
+        measureSlowly(1500);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(fx->writePlan(1, ChannelSettingFile::Copy::Working, "0,20,515143,0,0,0,1\n"));
