@@ -9,6 +9,7 @@
 #include "core/MeasureResultModel.h"
 #include "core/OperationGate.h"
 #include "monitor/NotifyResponse.h"
+#include "screens/MeasurementResultViewModel.h"
 #include "support/ResultListSetup.h"
 #include "support/SimDevices.h"
 #include "support/WorkerTicks.h"
@@ -34,18 +35,23 @@ private:
 
     QStringList requests() const { return sim.requests(1); }
 
+    // The top row of device 1 in the result list, -1 when it has none.
+    int topRow() const
+    {
+        auto *model = qobject_cast<MeasureResultModel *>(fx->host->find(QStringLiteral("measureResultModel")));
+        for (int r = 0; model && r < model->rowCount(); ++r) {
+            if (model->row(r).latestData && model->row(r).no.toInt() == 1)
+                return r;
+        }
+        return -1;
+    }
+
     // The row's start / stop button as the page reports a click on it.
     void pressStartStop()
     {
         QObject *page = fx->host->find(QStringLiteral("MeasurementResult"));
         QVERIFY(page);
-        auto *model = qobject_cast<MeasureResultModel *>(fx->host->find(QStringLiteral("measureResultModel")));
-        QVERIFY(model);
-        int top = -1;
-        for (int r = 0; r < model->rowCount() && top < 0; ++r) {
-            if (model->row(r).latestData && model->row(r).no.toInt() == 1)
-                top = r;
-        }
+        const int top = topRow();
         QVERIFY(top >= 0);
         QVERIFY(QMetaObject::invokeMethod(page, "listButtonClicked",
                                           Q_ARG(QString, QStringLiteral("measurementStartButton")), Q_ARG(int, top),
@@ -143,10 +149,17 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(fx->writePlan(1, ChannelSettingFile::Copy::Working, "0,20,515143,0,0,0,1\n"));
-        pressStartStop();
-        pressStartStop();
-        QCOMPARE(device->measurementState(), 0);
+        const int top = topRow();
         QVERIFY(fx->open(1, QStringLiteral("本社"), ScreenMeasurementResult));
+        QTRY_COMPARE(fx->topPageName(), QStringLiteral("ChannelDetails"));
+        // The row's button pressed twice just before the save, as the result list's view
+        // model takes it, while the worker still finishes its request.
+        auto *results = qobject_cast<MeasurementResultViewModel *>(
+            fx->host->frame->viewModelOf(QStringLiteral("MeasurementResult")));
+        QVERIFY(results);
+        results->onListButtonClicked(QStringLiteral("measurementStartButton"), top, 0);
+        results->onListButtonClicked(QStringLiteral("measurementStartButton"), top, 0);
+        QCOMPARE(device->measurementState(), 0);
         const int logFrom = fx->root.logLines().size();
         fx->save();
 
