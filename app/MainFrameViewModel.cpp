@@ -367,7 +367,9 @@ void MainFrameViewModel::stopMeasuringCheckers()
     QList<int> stopped;
     for (int i = 0; i < list->deviceCount(); ++i) {
         LevelChecker *device = list->device(i);
-        if (!device || device->pollingLoopActive() != 1)
+        // A device whose start its worker has not taken yet is stopped too: the stop comes
+        // after the start and wins.
+        if (!device || (device->pollingLoopActive() != 1 && !device->isMonitoring()))
             continue;
         stopped.append(i);
         device->stopTimer();

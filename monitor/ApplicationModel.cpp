@@ -22,6 +22,7 @@ ApplicationModel::ApplicationModel(int logLevel, QQmlApplicationEngine *engine, 
     , gate(new OperationGate(this))
 {
     setObjectName(QStringLiteral("ApplicationModel"));
+    devices->setOperationGate(gate);
     qRegisterMetaType<QList<LevelChecker *>>("QList<LevelChecker*>");
     qRegisterMetaType<ScreenUpdateValue>("ScreenUpdateValue");
     systemLog->initialize(logLevel, QStringLiteral("pcapplication.log"));

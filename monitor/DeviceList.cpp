@@ -1,5 +1,6 @@
 #include "monitor/DeviceList.h"
 
+#include "core/OperationGate.h"
 #include "core/SharedTypes.h"
 #include "core/SystemLog.h"
 #include "monitor/LevelChecker.h"
@@ -22,12 +23,11 @@
 namespace {
 constexpr int WorkerTickMs = 2000;
 constexpr int ReceiverTickMs = 100;
-constexpr int StartPollingInterval = 2000;
-constexpr int StartTimeOutInterval = 5000;
 constexpr unsigned long ThreadStartPauseMs = 10;
 constexpr unsigned long DeviceStartPauseMs = 500;
 constexpr int WaitStepMs = 20;
 constexpr int HeldDeviceCheckMs = 200;
+static_assert(LevelChecker::KeepChannel == -1, "the start's default channel index in DeviceList.h");
 } // namespace
 
 DeviceList::DeviceList(const int &logLevel, SystemLog *log, QObject *parent)
@@ -69,7 +69,7 @@ DeviceList::DeviceList(const int &logLevel, SystemLog *log, QObject *parent)
 DeviceList::~DeviceList()
 {
     heldDeviceTimer->stop();
-    restartTimer->stop();
+    endRestartSeries();
     for (LevelChecker *item : qAsConst(devices)) {
         if (item)
             disconnectRelays(item);
@@ -136,6 +136,11 @@ DeviceList::~DeviceList()
         SocketLayer::stop();
 }
 
+void DeviceList::setOperationGate(OperationGate *operations)
+{
+    gate = operations;
+}
+
 bool DeviceList::addDevice(LevelChecker *newDevice)
 {
     if (!newDevice)
@@ -153,6 +158,9 @@ bool DeviceList::addDevice(LevelChecker *newDevice)
 
     connect(thread, &QThread::finished, worker, &QObject::deleteLater);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    // Emitted in the worker's thread, taken here in order with the other events.
+    connect(worker, &SNMPMonitor::startNotCarriedOut, this,
+            [this, worker](quint64 id) { takeStartNotCarriedOut(worker, id); }, Qt::QueuedConnection);
     worker->attachToThread(thread, QStringLiteral("SNMP Monitor"));
     return true;
 }
@@ -224,6 +232,7 @@ bool DeviceList::deleteOrHold(LevelChecker *item)
 {
     if (!item)
         return false;
+    stopCounts.remove(item);
     if (!isDeviceInUse(item)) {
         delete item;
         return false;
@@ -237,7 +246,7 @@ bool DeviceList::deleteOrHold(LevelChecker *item)
 
 void DeviceList::deleteAllDevices()
 {
-    restartTimer->stop();
+    endRestartSeries();
     for (LevelChecker *item : qAsConst(devices))
         deleteOrHold(item);
     devices.clear();
@@ -273,10 +282,10 @@ void DeviceList::quitAllThreads()
 
 // --- Monitoring control ---
 
-void DeviceList::startMonitoringAt(int index)
+void DeviceList::startMonitoringAt(int index, int channelIndex, QDeadlineTimer deadline)
 {
     if (index < deviceCount())
-        startMonitoring(index);
+        startMonitoring(index, channelIndex, deadline);
 }
 
 void DeviceList::stopMonitoringAt(int index)
@@ -291,14 +300,14 @@ void DeviceList::stopMeasurementAt(int index)
         stopMeasurement(index);
 }
 
-void DeviceList::startMonitoring(int index)
+void DeviceList::startMonitoring(int index, int channelIndex, QDeadlineTimer deadline)
 {
     if (index >= 0) {
-        startOne(index, false);
+        startOne(index, false, channelIndex, deadline);
         return;
     }
     for (int i = 0; i < monitors.size(); ++i)
-        startOne(i, true);
+        startOne(i, true, channelIndex, deadline);
 }
 
 void DeviceList::stopMonitoring(int index)
@@ -307,7 +316,7 @@ void DeviceList::stopMonitoring(int index)
         stopMonitoringOne(index);
         return;
     }
-    restartTimer->stop();
+    endRestartSeries();
     for (int i = 0; i < devices.size(); ++i)
         stopMonitoringOne(i);
 }
@@ -332,13 +341,14 @@ void DeviceList::stopAll(bool monitoring, bool receiving)
 
 void DeviceList::stopAllForReboot()
 {
-    restartTimer->stop();
+    endRestartSeries();
     for (int i = 0; i < devices.size(); ++i) {
         LevelChecker *item = devices.at(i);
         SNMPMonitor *worker = monitor(i);
         if (!item || !worker || !item->isMonitoring())
             continue;
         item->setRebootRequested(true);
+        ++stopCounts[item];
         const QMetaObject::Connection once = connect(this, &DeviceList::requestToStopMonitoringAndReboot, worker,
                                                      &SNMPMonitor::onRequestToStopAndRebootChecker,
                                                      Qt::DirectConnection);
@@ -352,12 +362,39 @@ void DeviceList::stopAllForReboot()
 
 void DeviceList::restartAllAfterReboot()
 {
+    endRestartSeries();
     restartPosition = 0;
+    restartRunning = true;
     restartNextAfterReboot();
+}
+
+void DeviceList::endRestartSeries()
+{
+    restartTimer->stop();
+    restartRunning = false;
+    ++restartSeries;
 }
 
 void DeviceList::restartNextAfterReboot()
 {
+    const quint64 series = restartSeries;
+    if (!gate) {
+        restartNextNow(series);
+        return;
+    }
+    // Never inside an operation's wait for its workers: the devices it stopped must stay
+    // stopped until it restarts them itself.
+    gate->runOrQueue(this, "restart after reboot", [this, series] { restartNextNow(series); });
+}
+
+void DeviceList::restartNextNow(quint64 series)
+{
+    if (series != restartSeries || !restartRunning)
+        return;
+    if (gate && gate->isClosing()) {
+        endRestartSeries();
+        return;
+    }
     for (; restartPosition < monitors.size(); ++restartPosition) {
         LevelChecker *item = device(restartPosition);
         if (item && item->isRebootRequested()) {
@@ -366,32 +403,51 @@ void DeviceList::restartNextAfterReboot()
             return;
         }
     }
+    restartRunning = false;
 }
 
-void DeviceList::startOne(int position, bool pause)
+void DeviceList::startOne(int position, bool pause, int channelIndex, QDeadlineTimer deadline)
 {
     LevelChecker *item = device(position);
     SNMPMonitor *worker = monitor(position);
     ThreadBase *thread = monitorThreads.value(position);
     if (!item || !worker || !thread)
         return;
+    // From the close on no device starts again: the close stops them once, for good.
+    if (gate && gate->isClosing()) {
+        writeLog(QStringLiteral("device %1 is not started: the close has begun").arg(item->deviceNo()));
+        return;
+    }
 
     if (!thread->isRunning()) {
         thread->startThread();
         PlatformSleep::sleepMs(ThreadStartPauseMs);
     }
-    // The slot runs here, in the GUI thread, and only sets the worker's flags; its loop
-    // starts at the next tick.
-    const QMetaObject::Connection once = connect(this, &DeviceList::requestToStartMonitoring, worker,
-                                                 &SNMPMonitor::onRequestToStartMonitoring, Qt::DirectConnection);
-    emit requestToStartMonitoring(item, StartPollingInterval, StartTimeOutInterval);
-    disconnect(once);
+    // A request that the worker carries out at its next turn boundary, after whatever was
+    // asked of it before; its loop starts at the next tick when it is not running.
+    worker->requestStart(item, channelIndex, deadline);
 
     connectRelays(item);
     item->setMonitoring(true);
     item->setRebootRequested(false);
     if (pause)
         PlatformSleep::sleepMs(DeviceStartPauseMs);
+}
+
+void DeviceList::takeStartNotCarriedOut(SNMPMonitor *worker, quint64 id)
+{
+    // The worker may have gone with its position since; then there is nothing to tell.
+    const int position = monitors.indexOf(worker);
+    if (position < 0)
+        return;
+    if (!worker->acknowledgeStartNotCarriedOut(id))
+        return;   // started again since
+    LevelChecker *item = device(position);
+    if (item) {
+        item->setMonitoring(false);
+        disconnectRelays(item);
+    }
+    emit startNotCarriedOut(position);
 }
 
 void DeviceList::stopMonitoringOne(int position)
@@ -404,8 +460,12 @@ void DeviceList::stopMonitoringOne(int position)
                        Qt::DirectConnection);
     emit requestToStopMonitoring();
     if (item) {
+        ++stopCounts[item];
         item->setMonitoring(false);
         disconnectRelays(item);
+        // Stopped while the restart after the reboot runs: it leaves the series.
+        if (restartRunning)
+            item->setRebootRequested(false);
     }
     disconnect(once);
 }
@@ -419,8 +479,12 @@ void DeviceList::stopMeasurementOne(int position)
         once = connect(this, &DeviceList::requestToStopMeasurement, worker, &SNMPMonitor::onRequestToStopMeasurement,
                        Qt::DirectConnection);
     emit requestToStopMeasurement();
-    if (item)
+    if (item) {
+        ++stopCounts[item];
         item->setMonitoring(false);
+        if (restartRunning)
+            item->setRebootRequested(false);
+    }
     disconnect(once);
     if (item)
         disconnectRelays(item);

@@ -2,6 +2,7 @@
 
 #include "monitor/RequestMode.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <QString>
 
 class LevelChecker;
+class OperationGate;
 class QTimer;
 class SNMPMonitor;
 class SNMPReceiver;
@@ -25,6 +27,11 @@ class ThreadBase;
 // and keeps alive what a worker still holds. Callers that stop devices and then need every
 // worker out of its loop (rebuilding the devices, the end of the program) wait with
 // waitForPollingLoops().
+//
+// Starts and stops go to a device's worker as requests it carries out in order (SNMPMonitor),
+// so a start may be given while the worker still finishes a stop. With an operation gate set,
+// no device starts once the program's close has begun, and the paced restart after the
+// daily reboot waits behind a running operation.
 class DeviceList : public QObject
 {
     Q_OBJECT
@@ -39,6 +46,10 @@ public:
 
     DeviceList(const int &logLevel, SystemLog *log, QObject *parent = nullptr);
     ~DeviceList() override;
+
+    // The gate whose running operations the paced restart waits for and whose close ends
+    // every start. Not owned.
+    void setOperationGate(OperationGate *gate);
 
     // Appends the device and gives it a worker on its own thread; false for null.
     bool addDevice(LevelChecker *device);
@@ -67,11 +78,16 @@ public:
     void quitAllThreads();
 
     // Monitoring control. A negative index means every device; the "At" forms ignore an
-    // index that is not below deviceCount().
-    void startMonitoringAt(int index);
+    // index that is not below deviceCount(). A start begins a new pass from channelIndex
+    // (LevelChecker::NoChannel: a pass start that pushes the configuration; -1, that is
+    // LevelChecker::KeepChannel: on from the device's own); one still waiting for its worker at the deadline is not
+    // carried out, and startNotCarriedOut tells of it.
+    void startMonitoringAt(int index, int channelIndex = -1,
+                           QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
     void stopMonitoringAt(int index);
     void stopMeasurementAt(int index);
-    void startMonitoring(int index);
+    void startMonitoring(int index, int channelIndex = -1,
+                         QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
     // The worker ends its loop without telling the device anything.
     void stopMonitoring(int index);
     // The worker sends the device its stop selection, then ends its loop.
@@ -81,8 +97,11 @@ public:
     void stopAllForReboot();
     // Starts again every device marked for the reboot, in list order: the first at once,
     // each next one 500 ms after the one before, by a timer, so the GUI thread never waits.
-    // A stop of every device, a new reboot or the removal of the devices ends the series.
+    // A start due while an operation runs waits behind it. A stop of every device, a new
+    // reboot, the removal of the devices or the close ends the series; a device stopped
+    // while it runs leaves it.
     void restartAllAfterReboot();
+    bool isRestartingAfterReboot() const { return restartRunning; }
 
     // Waits, processing events and checking every 20 ms, until no worker is inside its
     // polling loop or about to enter it: of the device at index, or of every device for a
@@ -91,6 +110,9 @@ public:
     bool waitForPollingLoops(int index = -1, int timeoutMs = PollingLoopWaitMs);
     // Whether a worker may still use the device (its loop runs or is about to run).
     bool isDeviceInUse(const LevelChecker *device) const;
+    // How many stops the device has been given so far: a paced series tells by it that a
+    // device was stopped after the series began.
+    quint64 stopsOf(const LevelChecker *device) const { return stopCounts.value(device); }
 
     // While notifyInfomation is emitted: the identity readout its reply answers (the pass's
     // tag, LevelChecker::identityPassReadout), 0 for a reply without one.
@@ -99,12 +121,14 @@ public:
 signals:
     void notifyResponse(uint index, QString response);
     void notifyInfomation(uint index, QString response);
-    void requestToStartMonitoring(LevelChecker *device, int pollingInterval, int timeOutInterval);
     void requestToStopMonitoring();
     void requestToStopMonitoringAndReboot();
     void requestToStopMeasurement();
     void requestToStartReceiving();
     void requestToStopReceiving();
+    // The last start of the device at index waited past its deadline and was not carried
+    // out: the device is stopped (its monitoring flag cleared).
+    void startNotCarriedOut(int index);
 
 public slots:
     void notifyRcvSnmp(QString ipV4, QString data);
@@ -117,7 +141,9 @@ private:
         const LevelChecker *device;
     };
 
-    void startOne(int position, bool pause);
+    void startOne(int position, bool pause, int channelIndex = -1,
+                  QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    void takeStartNotCarriedOut(SNMPMonitor *worker, quint64 id);
     void stopMonitoringOne(int position);
     void stopMeasurementOne(int position);
     void relayInformation(quint64 readout, const QString &ipV4, const QString &data);
@@ -129,8 +155,10 @@ private:
     // Deletes a device its worker has let go; one still in use is held (true) until it does.
     bool deleteOrHold(LevelChecker *item);
     // Starts the next device of the series from restartPosition on that is marked for the
-    // reboot, and times the one after it.
+    // reboot, and times the one after it; behind a running operation, never after the close.
     void restartNextAfterReboot();
+    void restartNextNow(quint64 series);
+    void endRestartSeries();
     void writeLog(const QString &message) const;
 
     int logLevel;
@@ -148,6 +176,11 @@ private:
     QTimer *heldDeviceTimer = nullptr;
     QTimer *restartTimer = nullptr;
     int restartPosition = 0;
+    bool restartRunning = false;
+    // Names the series a queued step belongs to: a step of an ended series does nothing.
+    quint64 restartSeries = 0;
+    QPointer<OperationGate> gate;
+    QHash<const LevelChecker *, quint64> stopCounts;
     // The identity relay of each device whose relays are connected.
     QHash<const LevelChecker *, QMetaObject::Connection> informationRelays;
     quint64 replyReadout = 0;

@@ -49,6 +49,8 @@ class LevelChecker : public QObject
 public:
     static constexpr int ChannelSlotCount = 100;
     static constexpr int NoChannel = 200;
+    // A start's channel index that keeps the device's own: its worker goes on from there.
+    static constexpr int KeepChannel = -1;
     // Size of the buffers the replies are rendered into: room for a result rendered as hex
     // pairs (three characters a byte), which 256 bytes would cut off.
     static constexpr std::size_t RenderBufferSize = 1024;

@@ -121,44 +121,82 @@ int SNMPMonitor::maxChannelCount(const LevelChecker *device)
     return device && device->applicationSetting().channelCountFlg == 1 ? 100 : 50;
 }
 
-// --- Slots (GUI thread, direct connections) ---
+// --- Requests (GUI thread) ---
+
+void SNMPMonitor::post(Request request)
+{
+    QMutexLocker lock(&requestLock);
+    // Of two stops in a row only the first acts, of two starts in a row only the second: the
+    // queue of a worker that takes nothing for a while stays short.
+    const bool start = request.kind == Request::Kind::Start;
+    if (requests.empty() || start != (requests.back().kind == Request::Kind::Start))
+        requests.push_back(std::move(request));
+    else if (start)
+        requests.back() = std::move(request);
+    waitingRequests.store(int(requests.size()));
+}
+
+quint64 SNMPMonitor::requestStart(LevelChecker *newDevice, int channelIndex, QDeadlineTimer deadline)
+{
+    const quint64 id = lastStartId.load() + 1;
+    lastStartId.store(id);
+    device.store(newDevice);
+    Request request(Request::Kind::Start);
+    request.device = newDevice;
+    request.channelIndex = channelIndex;
+    request.deadline = deadline;
+    request.id = id;
+    post(request);
+    // Announced after the request: whoever sees the worker wanted finds the start queued.
+    wanted.store(newDevice != nullptr);
+    ParallelTask::start();
+    emit notifyStart();
+    return id;
+}
+
+bool SNMPMonitor::acknowledgeStartNotCarriedOut(quint64 id)
+{
+    // A later start or a stop given since has the last word.
+    if (id != lastStartId.load() || !wanted.load())
+        return false;
+    wanted.store(false);
+    return true;
+}
 
 void SNMPMonitor::onRequestToStartMonitoring(LevelChecker *newDevice, int pollingInterval, int timeOutInterval)
 {
     Q_UNUSED(pollingInterval)
     Q_UNUSED(timeOutInterval)
-    if (isMonitoring.load())
-        return;
-    device.store(newDevice);
-    if (newDevice)
-        newDevice->setMeasurementActive(0);
-    stopMeasurementRequested.store(false);
-    // A reboot request of the stopped run is not this run's to send.
-    rebootPending.store(0);
-    startedRun.fetch_add(1);
-    // The wait and a due result belong to the worker thread; it drops them on its next turn.
-    restartPending.store(true);
-    isMonitoring.store(true);
-    ParallelTask::start();
-    emit notifyStart();
+    requestStart(newDevice, LevelChecker::KeepChannel);
 }
 
 void SNMPMonitor::onRequestToStopMonitoring()
 {
-    isMonitoring.store(false);
+    wanted.store(false);
+    post(Request(Request::Kind::StopMonitoring));
     trace(QStringLiteral("### snmp monitoring thread is suspended."));
+}
+
+void SNMPMonitor::cancelMonitoring()
+{
+    wanted.store(false);
+    Request request(Request::Kind::StopMonitoring);
+    request.quiet = true;
+    post(request);
 }
 
 void SNMPMonitor::onRequestToStopMeasurement()
 {
-    stopMeasurementRequested.store(true);
+    wanted.store(false);
+    post(Request(Request::Kind::StopMeasurement));
     trace(QStringLiteral("### measurement is suspended."));
 }
 
 void SNMPMonitor::onRequestToStopAndRebootChecker()
 {
-    rebootPending.store(startedRun.load());
-    onRequestToStopMeasurement();
+    wanted.store(false);
+    post(Request(Request::Kind::StopAndReboot));
+    trace(QStringLiteral("### measurement is suspended."));
 }
 
 void SNMPMonitor::onChangeRequestMode(RequestMode newMode)
@@ -167,104 +205,167 @@ void SNMPMonitor::onChangeRequestMode(RequestMode newMode)
         requestMode.store(int(newMode));
 }
 
+// --- Taking the requests (worker thread) ---
+
+void SNMPMonitor::takeRequests()
+{
+    std::vector<Request> taken;
+    {
+        QMutexLocker lock(&requestLock);
+        taken.swap(requests);
+        waitingRequests.store(0);
+    }
+    // A stop after a start wins: a start that a later stop of the same batch overrides is
+    // not begun at all, so the stop finds the device as the requests before left it.
+    int lastStop = -1;
+    for (int i = 0; i < int(taken.size()); ++i) {
+        if (taken[i].kind != Request::Kind::Start)
+            lastStop = i;
+    }
+    for (int i = 0; i < int(taken.size()); ++i) {
+        const Request &request = taken[i];
+        if (request.kind != Request::Kind::Start)
+            carryOutStop(request.kind);
+        else if (i > lastStop)
+            carryOutStart(request);
+    }
+}
+
+void SNMPMonitor::carryOutStart(const Request &request)
+{
+    if (request.deadline.hasExpired()) {
+        // Given up by whoever asked: the device stays as the requests before left it, and a
+        // loop still running (no stop came between) ends as after a stop that sends nothing.
+        carryOutStop(Request::Kind::StopMonitoring);
+        emit startNotCarriedOut(request.id);
+        return;
+    }
+    if (!request.device)
+        return;
+    if (loopDevice && loopDevice != request.device)
+        releaseDevice();
+    if (!loopDevice) {
+        loopDevice = request.device;
+        loopHeld.store(true);
+        loopDevice->setPollingLoopActive(1);
+        loopTable.clear();
+    }
+    beginPass(request.channelIndex);
+}
+
+void SNMPMonitor::beginPass(int channelIndex)
+{
+    // The wait, a due result and the active measurement of the last run go: the next turn
+    // steps to a channel and waits for it in full.
+    measurementTimer.stop();
+    measurementDue = false;
+    loopDevice->setMeasurementActive(0);
+    if (channelIndex != LevelChecker::KeepChannel)
+        loopDevice->setCurrentChannelIndex(channelIndex);
+    mode = loopDevice->requestMode();
+    firstTurn = true;
+    infoPosition = 0;
+    infoFilled = false;
+    infoComplete = false;
+}
+
+void SNMPMonitor::carryOutStop(Request::Kind kind)
+{
+    LevelChecker *current = loopDevice;
+    if (!current)
+        return;
+    measurementTimer.stop();
+    measurementDue = false;
+    const bool reboot = kind == Request::Kind::StopAndReboot;
+    if (kind != Request::Kind::StopMonitoring) {
+        if (mode == int(RequestMode::Information)) {
+            // Nothing is selected on the device to stop during an identity pass.
+            if (reboot)
+                requestReboot(current);
+        } else {
+            PlatformSleep::sleepMs(StopSettleMs);
+            sendStopSelection(current);
+            if (reboot) {
+                PlatformSleep::sleepMs(RebootDelayMs);
+                requestReboot(current);
+            }
+        }
+    }
+    releaseDevice();
+}
+
+void SNMPMonitor::releaseDevice()
+{
+    LevelChecker *current = loopDevice;
+    loopDevice = nullptr;
+    if (current)
+        current->setPollingLoopActive(0);
+    loopHeld.store(false);
+}
+
 // --- The work loop (worker thread) ---
 
 void SNMPMonitor::work()
 {
-    // Announced before the monitoring flag is read (both sequentially consistent): a GUI
-    // thread that has cleared the flag and then sees no work call running knows that none
-    // will touch the device any more.
+    // Announced before the requests are taken (both sequentially consistent): a GUI thread
+    // that has given a stop and then sees no work call running and no device held knows that
+    // none will touch the device any more.
     inWork.store(true);
     struct WorkMark {
         std::atomic<bool> &flag;
         ~WorkMark() { flag.store(false); }
     } mark { inWork };
 
-    if (!isMonitoring.load())
-        return;
-    LevelChecker *current = device.load();
-    if (!current)
-        return;
-
-    current->setPollingLoopActive(1);
-    loopRun = startedRun.load();
-
-    loopTable.clear();
-    bool firstTurn = true;
-    int mode = int(RequestMode::Measurement);
-    int infoPosition = 0;
-    bool infoFilled = false;
-    bool infoComplete = false;
-
-    while (isMonitoring.load()) {
+    takeRequests();
+    while (loopDevice) {
         PlatformSleep::sleepMs(static_cast<unsigned long>(threadSleepMs));
         turns.fetch_add(1);
-        // A stop that came during the pause ends the loop before any further request.
-        if (!isMonitoring.load())
+        // A stop that came during the pause ends the loop before any further request; a
+        // start begins its new pass here.
+        takeRequests();
+        LevelChecker *current = loopDevice;
+        if (!current)
             break;
         if (current->pollingLoopActive() == 0)
             current->setPollingLoopActive(1);
-        if (restartPending.exchange(false)) {
-            loopRun = startedRun.load();
-            measurementTimer.stop();
-            measurementDue = false;
-        }
         if (firstTurn) {
-            mode = current->requestMode();
             if (mode == int(RequestMode::Information))
                 current->beginIdentityPass();
             firstTurn = false;
         }
-
-        if (mode == int(RequestMode::Information)) {
-            // A stop of the measurement also ends an identity pass (nothing is selected on the
-            // device to stop), so that whoever waits for this loop sees it leave.
-            if (stopMeasurementRequested.load()) {
-                if (takeRebootRequest())
-                    requestReboot(current);
-                onRequestToStopMonitoring();
-                break;
-            }
-            if (infoComplete)
-                continue;
-            if (!infoFilled) {
-                buildStatusGetList(loopTable);
-                infoFilled = true;
-            }
-            const SnmpRequestEntry entry = loopTable.entry(infoPosition);
-            if (!entry.enabled) {
-                if (++infoPosition >= SnmpRequestTable::EntryCount) {
-                    infoPosition = 0;
-                    infoComplete = true;
-                }
-                continue;
-            }
-            PlatformSleep::sleepMs(static_cast<unsigned long>(qMax(0, entry.waitMs)));
-            int sent = 0;
-            // Resent on every turn until the device answers.
-            if (loopTable.sendGroup(current, deviceIndex, infoPosition, ipAddressText, &sent) == 0) {
-                infoPosition += sent;
-                if (infoPosition > SnmpRequestTable::EntryCount - 1) {
-                    infoPosition = 0;
-                    infoComplete = true;
-                }
-            }
-        } else {
+        if (mode == int(RequestMode::Information))
+            identityTurn(current);
+        else
             measurementTurn(current);
-        }
     }
-
-    // A reboot request still here was not sent (a stop of the monitoring ended the loop
-    // first): it is dropped, so that no later stop sends it.
-    takeRebootRequest();
-    current->setPollingLoopActive(0);
 }
 
-bool SNMPMonitor::takeRebootRequest()
+void SNMPMonitor::identityTurn(LevelChecker *current)
 {
-    quint64 run = loopRun;
-    // A request of a newer run, armed after this loop's run was stopped, stays for its own loop.
-    return run != 0 && rebootPending.compare_exchange_strong(run, 0);
+    if (infoComplete)
+        return;
+    if (!infoFilled) {
+        buildStatusGetList(loopTable);
+        infoFilled = true;
+    }
+    const SnmpRequestEntry entry = loopTable.entry(infoPosition);
+    if (!entry.enabled) {
+        if (++infoPosition >= SnmpRequestTable::EntryCount) {
+            infoPosition = 0;
+            infoComplete = true;
+        }
+        return;
+    }
+    PlatformSleep::sleepMs(static_cast<unsigned long>(qMax(0, entry.waitMs)));
+    int sent = 0;
+    // Resent on every turn until the device answers.
+    if (loopTable.sendGroup(current, deviceIndex, infoPosition, ipAddressText, &sent) == 0) {
+        infoPosition += sent;
+        if (infoPosition > SnmpRequestTable::EntryCount - 1) {
+            infoPosition = 0;
+            infoComplete = true;
+        }
+    }
 }
 
 void SNMPMonitor::buildStatusGetList(SnmpRequestTable &table)
@@ -278,19 +379,6 @@ void SNMPMonitor::measurementTurn(LevelChecker *current)
 {
     if (measurementTimer.takeExpiry())
         onMeasurementTimerTimeout(current);
-
-    if (stopMeasurementRequested.load()) {
-        measurementTimer.stop();
-        measurementDue = false;
-        PlatformSleep::sleepMs(StopSettleMs);
-        sendStopSelection(current);
-        if (takeRebootRequest()) {
-            PlatformSleep::sleepMs(RebootDelayMs);
-            requestReboot(current);
-        }
-        onRequestToStopMonitoring();
-        return;
-    }
 
     if (current->measurementActive() != 0) {
         if (!measurementDue) {
@@ -373,7 +461,7 @@ bool SNMPMonitor::isChannelMonitoring(const LevelChecker *current) const
 
 bool SNMPMonitor::stopRequested() const
 {
-    return stopMeasurementRequested.load() || !isMonitoring.load();
+    return waitingRequests.load() > 0;
 }
 
 // --- Channel stepping ---

@@ -5,10 +5,12 @@
 #include "monitor/RequestMode.h"
 #include "monitor/SnmpRequestTable.h"
 
+#include <QDeadlineTimer>
 #include <QMap>
+#include <QMutex>
 #include <QString>
-
 #include <atomic>
+#include <vector>
 
 struct ApplicationSetting;
 struct ChannelSettingRow;
@@ -20,9 +22,18 @@ class SystemLog;
 // one by one (pushing the device configuration at every pass start), waits for each channel
 // to settle and reads its result; in information mode it reads the device's identity once.
 //
-// The slots are reached from the GUI thread through direct connections and only set atomic
-// flags that the loop reads on its next turn. Everything else, the measurement wait
-// included, belongs to the worker thread.
+// Starts and stops reach the worker as requests (from the GUI thread, through direct
+// connections or the request functions) that it carries out in the order given at its next
+// turn boundary: after the pause of a loop turn, or when a work call begins. A start that
+// meets a running loop drops the wait, a due result and the active measurement and begins a
+// new pass from the channel index it carries; a stop after a start wins. A waiting request
+// also cuts short the step in progress between two of its device requests.
+//
+// Ownership. GUI thread: the request queue's producer side, `wanted`, `device` and
+// `lastStartId`. Worker thread: everything the loop uses (the device it serves, the wait,
+// the pass and identity state), `loopHeld`, `inWork`, `turns`, and, while it holds a
+// device, that device's `measurementActive`, `currentChannelIndex` and `pollingLoopActive`:
+// the GUI thread writes none of them while a loop may run; a start's index travels with it.
 class SNMPMonitor : public ParallelTask
 {
     Q_OBJECT
@@ -51,26 +62,37 @@ public:
 
     // For the owner's teardown, GUI thread. The device given by the last start.
     LevelChecker *monitoredDevice() const { return device.load(); }
-    // Whether the worker may still use its device: monitoring is on, or a work call is
-    // running. Once monitoring is off and this reads false, no later work call touches the
-    // device.
-    bool isUsingDevice() const { return isMonitoring.load() || inWork.load(); }
+    // Whether the worker may still use its device: the last request was a start, a loop
+    // holds the device, or a work call is running. Once a stop was given and this reads
+    // false, no later work call touches the device.
+    bool isUsingDevice() const { return wanted.load() || loopHeld.load() || inWork.load(); }
     // Loop turns begun so far, from any thread: two more than seen once mean the loop has
     // gone through a whole turn since, for whoever waits for something not to happen.
     quint64 turnCount() const { return turns.load(); }
     // Ends the loop at its next check, without a trace line; for a worker being discarded.
-    void cancelMonitoring() { isMonitoring.store(false); }
+    void cancelMonitoring();
+
+    // GUI thread. Asks for a start of the device: a new pass from channelIndex
+    // (LevelChecker::KeepChannel: on from the device's own). A start still waiting when its deadline has passed is not
+    // carried out: the worker stays stopped and reports it with startNotCarriedOut. Returns
+    // the start's id.
+    quint64 requestStart(LevelChecker *device, int channelIndex,
+                         QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    // GUI thread, when startNotCarriedOut(id) arrives: the worker is stopped unless a later
+    // start or a stop was given meanwhile; false then.
+    bool acknowledgeStartNotCarriedOut(quint64 id);
 
 public slots:
-    // Ignored while monitoring. pollingInterval and timeOutInterval are not used.
+    // A start that keeps the device's channel index. pollingInterval and timeOutInterval are
+    // not used.
     void onRequestToStartMonitoring(LevelChecker *device, int pollingInterval, int timeOutInterval);
-    // Ends the loop at its next check; nothing is sent to the device.
+    // Ends the loop; nothing is sent to the device.
     void onRequestToStopMonitoring();
     // The loop sends the device its stop selection, then ends; an identity pass just ends.
     void onRequestToStopMeasurement();
-    // As onRequestToStopMeasurement, followed by the reboot request. The request belongs to
-    // this stop: it goes with this run's stop selection, or not at all once the loop has
-    // ended without sending it or the device has been started again.
+    // The daily stop: as onRequestToStopMeasurement, followed by the reboot request. The
+    // reboot belongs to this stop only: a loop that is not running when the stop is carried
+    // out reboots nothing, and no later stop reboots.
     void onRequestToStopAndRebootChecker();
     void onChangeRequestMode(RequestMode requestMode);
     void work() override;
@@ -79,9 +101,32 @@ signals:
     void notifyStart();
     void notifyStop();
     void notifyResponse(uint index, QString response);
+    // Worker thread: the start of this id waited past its deadline and was not carried out.
+    void startNotCarriedOut(quint64 id);
 
 private:
+    struct Request {
+        enum class Kind { Start, StopMonitoring, StopMeasurement, StopAndReboot };
+        explicit Request(Kind kind = Kind::StopMonitoring) : kind(kind) {}
+        Kind kind;
+        LevelChecker *device = nullptr;   // a start's
+        int channelIndex = -1;            // a start's
+        QDeadlineTimer deadline;          // a start's
+        quint64 id = 0;                   // a start's
+        bool quiet = false;               // a stop without a trace line
+    };
+    // GUI thread.
+    void post(Request request);
+    // Worker thread: carries out every request given so far, in order.
+    void takeRequests();
+    void carryOutStart(const Request &request);
+    void carryOutStop(Request::Kind kind);
+    void releaseDevice();
+    // A new pass of the loop: the first turn reads the request mode again.
+    void beginPass(int channelIndex);
+
     // Loop turns.
+    void identityTurn(LevelChecker *device);
     void measurementTurn(LevelChecker *device);
     void buildStatusGetList(SnmpRequestTable &table);
 
@@ -95,10 +140,9 @@ private:
     void advanceChannel(LevelChecker *device);
     bool pushConfiguration(LevelChecker *device);
     void selectChannel(LevelChecker *device, int target);
-    // A stop of either kind has been asked for; checked between the requests of one step.
+    // A request waits (a stop, or a start that begins a new pass): the step in progress is
+    // cut short; checked between the requests of one step.
     bool stopRequested() const;
-    // Takes the reboot request of the run this loop serves; false when there is none.
-    bool takeRebootRequest();
 
     void buildBandSetList(SnmpRequestTable &table, const QString &bandCode, int standard, int polarisation,
                           int localOscillator, const QString &frequency, const QString &channel);
@@ -140,25 +184,34 @@ private:
 
     const int deviceIndex;
     QString ipAddressText;                         // worker thread only after construction
-    std::atomic<LevelChecker *> device { nullptr }; // not owned
     std::atomic<int> requestMode { int(RequestMode::Measurement) };
-    std::atomic<bool> isMonitoring { false };
-    bool firstRecvPending = true;                  // worker thread only
-    bool cycleWait = false;                        // worker thread only
-    std::atomic<bool> stopMeasurementRequested { false };
-    // Set by the start slot; the loop then drops the wait and a due result of the last run.
-    std::atomic<bool> restartPending { false };
-    MeasurementDeadline measurementTimer;          // worker thread only
-    bool measurementDue = false;                   // worker thread only
-    int appliedCycleInterval = 0;                  // worker thread only
     const int threadSleepMs;
-    // Runs are numbered by the start slot; a daily stop's reboot request names the run it
-    // stopped (0: none), so that no stop of a later run sends it.
-    std::atomic<quint64> startedRun { 0 };
-    std::atomic<quint64> rebootPending { 0 };
-    quint64 loopRun = 0;                           // worker thread only: the run the loop serves
+
+    // The hand-over: given by the GUI thread, taken by the worker.
+    QMutex requestLock;
+    std::vector<Request> requests;                 // guarded by requestLock
+    std::atomic<int> waitingRequests { 0 };        // their number, for the checks within a step
+
+    // GUI thread (read anywhere).
+    std::atomic<LevelChecker *> device { nullptr }; // not owned; the last start's
+    std::atomic<bool> wanted { false };            // the last request was a start
+    std::atomic<quint64> lastStartId { 0 };
+
+    // Worker thread (the atomics read anywhere).
+    LevelChecker *loopDevice = nullptr;            // held from a start to the stop that ends it
+    std::atomic<bool> loopHeld { false };
     std::atomic<bool> inWork { false };            // a work call is running
     std::atomic<quint64> turns { 0 };
+    bool firstTurn = true;
+    int mode = int(RequestMode::Measurement);
+    int infoPosition = 0;
+    bool infoFilled = false;
+    bool infoComplete = false;
+    bool firstRecvPending = true;
+    bool cycleWait = false;
+    MeasurementDeadline measurementTimer;
+    bool measurementDue = false;
+    int appliedCycleInterval = 0;
 
     SnmpRequestTable loopTable;                    // the work loop's table
     SnmpRequestTable stepTable;                    // the channel step's table

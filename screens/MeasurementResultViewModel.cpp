@@ -6,7 +6,6 @@
 #include "monitor/LevelChecker.h"
 #include "platform/PlatformSleep.h"
 #include "screens/LogPurge.h"
-#include "screens/PendingMeasurementStarts.h"
 #include "screens/ResultSaveWriter.h"
 
 #include <QCoreApplication>
@@ -57,8 +56,8 @@ MeasurementResultViewModel::MeasurementResultViewModel(ScreenId screenId, Applic
     logEnter("MeasurementResultViewModel");
     purgeOldLogFiles();
     resultModel = qobject_cast<MeasureResultModel *>(model->findQmlObject(QStringLiteral("measureResultModel")));
-    heldStarts = new PendingMeasurementStarts(model->deviceList(), this);
-    connect(heldStarts, &PendingMeasurementStarts::startsFailed, this, &MeasurementResultViewModel::onStartsFailed);
+    if (DeviceList *list = model->deviceList())
+        connect(list, &DeviceList::startNotCarriedOut, this, [this](int index) { onStartsFailed({index + 1}); });
     startDailyPurgeTimer();
     logLeave("MeasurementResultViewModel");
 }
@@ -400,9 +399,10 @@ void MeasurementResultViewModel::toggleDeviceMeasurement(int row)
     }
 
     if (start) {
-        heldStarts->startOrHold(deviceNo, QDeadlineTimer(startWaitMs));
+        // The worker takes the start after whatever it still finishes; the next run begins
+        // with a pass start, which pushes the configuration again.
+        list->startMonitoringAt(deviceNo - 1, LevelChecker::NoChannel, startBound(*list, device, QDeadlineTimer(startWaitMs)));
     } else {
-        heldStarts->cancel(deviceNo);
         device->stopTimer();
         list->stopMeasurementAt(deviceNo - 1);
     }
@@ -461,9 +461,8 @@ void MeasurementResultViewModel::onMeasurementSelectStartStop(bool start, bool a
 
         emitStartSet(number, start ? 1 : 0);
         if (start) {
-            heldStarts->startOrHold(number, deadline);
+            list->startMonitoringAt(number - 1, LevelChecker::NoChannel, startBound(*list, device, deadline));
         } else {
-            heldStarts->cancel(number);
             device->stopTimer();
             list->stopMeasurementAt(number - 1);
         }
@@ -498,6 +497,14 @@ void MeasurementResultViewModel::onMeasurementSelectStartStop(bool start, bool a
         emit messagePopupOpen(body);
     }
     updateMeasurementSaveText();
+}
+
+QDeadlineTimer MeasurementResultViewModel::startBound(const DeviceList &list, const LevelChecker *device,
+                                                     QDeadlineTimer bound)
+{
+    // Only a worker still finishing a stop may keep a start waiting; an idle one takes it at
+    // its next tick.
+    return list.isDeviceInUse(device) ? bound : QDeadlineTimer(QDeadlineTimer::Forever);
 }
 
 void MeasurementResultViewModel::onStartsFailed(QList<int> deviceNumbers)

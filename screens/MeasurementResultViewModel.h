@@ -5,6 +5,7 @@
 #include "screens/AbstractViewModel.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
@@ -12,7 +13,6 @@
 
 class DeviceList;
 class LevelChecker;
-class PendingMeasurementStarts;
 class QTimer;
 
 // The result list screen: the rows of the shared result list model, which the response
@@ -22,8 +22,9 @@ class MeasurementResultViewModel : public AbstractViewModel
 {
     Q_OBJECT
 public:
-    // Default bound of the wait for a worker that is still finishing a stop before a start:
-    // the device list's own bound for a worker to leave its loop.
+    // Default bound of the wait of a start for a worker that is still finishing a stop: the
+    // device list's own bound for a worker to leave its loop. A start the worker has not
+    // taken by then is not carried out and is reported.
     static constexpr int StartWaitMs = 30000;
 
     MeasurementResultViewModel(ScreenId screenId, ApplicationModel *applicationModel,
@@ -42,7 +43,6 @@ public:
     int currentStatusRow() const { return statusRow; }
     // The timer of the nightly purge.
     const QTimer *purgeTimer() const { return dailyPurgeTimer; }
-    const PendingMeasurementStarts *pendingStarts() const { return heldStarts; }
     void setStartWaitMs(int ms) { startWaitMs = ms; }
 
     // Row operations.
@@ -111,6 +111,8 @@ private:
     // and the first channel row; -1 when the row lies outside the block.
     int channelIndexOfRow(int row, int deviceNo) const;
     void emitStartSet(int deviceNo, int started);
+    // The deadline of a start: the bound while the device's worker still finishes a stop.
+    static QDeadlineTimer startBound(const DeviceList &list, const LevelChecker *device, QDeadlineTimer bound);
     void onStartsFailed(QList<int> deviceNumbers);
     void onNightlyPurge();
     void saveFile(bool channelResults, const QString &fileName);
@@ -121,5 +123,4 @@ private:
     QMetaObject::Connection purgeConnection;
     int statusRow = 0;
     int startWaitMs = StartWaitMs;
-    PendingMeasurementStarts *heldStarts = nullptr;
 };

@@ -906,7 +906,7 @@ void ChannelDetailsViewModel::putIntoServiceNow()
 
     if (checker->measurementState() == int(MeasurementState::Measuring)) {
         if (checker->channelSettingCount() > 0)
-            list->startMonitoringAt(index);
+            list->startMonitoringAt(index, LevelChecker::NoChannel);
         else
             markStopped(checker, deviceNo);
     }

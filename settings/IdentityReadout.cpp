@@ -57,10 +57,16 @@ void IdentityReadout::startNextPaced()
         return;
     }
     pacer->setInterval(ImportStartPauseMs);
+    if (nextPacedStart == 0) {
+        pacedStops.clear();
+        for (int i = 0; i < list->deviceCount(); ++i)
+            pacedStops.insert(list->device(i), list->stopsOf(list->device(i)));
+    }
     while (nextPacedStart < list->deviceCount()) {
         const int index = nextPacedStart++;
         LevelChecker *device = list->device(index);
-        if (!device || !device->optionId() || list->isDeviceInUse(device))
+        if (!device || !device->optionId() || list->isDeviceInUse(device)
+            || list->stopsOf(device) != pacedStops.value(device))
             continue;
         list->startMonitoringAt(index);
         if (nextPacedStart < list->deviceCount())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -95,6 +96,9 @@ private:
     QList<bool> informationPending;
     QTimer *pacer = nullptr;
     int nextPacedStart = 0;
+    // The stops each device had been given when the series' first start was due: a device
+    // stopped since leaves the series.
+    QHash<const LevelChecker *, quint64> pacedStops;
     // Set by listen(): the devices it reads and the gate its replies and starts wait for.
     QPointer<DeviceList> devices;
     QPointer<OperationGate> gate;

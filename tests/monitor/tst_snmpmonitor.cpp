@@ -44,6 +44,7 @@ private slots:
     void stopMeasurementSendsStopSelection();
     void stopDuringPushSkipsTheRest();
     void stopMonitoringSendsNothing();
+    void restartDropsTheOldWait_data();
     void restartDropsTheOldWait();
     void singleChannelMonitoringRereads();
     void rebootAddsRebootRequest();
@@ -289,37 +290,59 @@ void TestSnmpMonitor::stopMonitoringSendsNothing()
     QCOMPARE(PollingFixture::countOf(lines, StopChannel), 1);
 }
 
+void TestSnmpMonitor::restartDropsTheOldWait_data()
+{
+    QTest::addColumn<int>("simDevice");
+    QTest::addColumn<int>("slowMs");
+    QTest::addColumn<QString>("restartAfter");
+    // The restart meets the loop waiting for channel 0, or in the middle of the pass start's
+    // configuration push of a slow device, where the step itself writes the channel index.
+    QTest::newRow("in the wait") << HealthyA << 0 << QStringLiteral("SET 3.8 0");
+    QTest::newRow("in the pass start") << Faulty << 600 << QStringLiteral("SET 2.2 0");
+}
+
+// A stop and a start given at once while the loop runs, as the result screen does: the
+// worker takes both at its next turn boundary and begins a new pass; the old wait makes
+// nothing due and the old step is not finished.
 void TestSnmpMonitor::restartDropsTheOldWait()
 {
+    QFETCH(int, simDevice);
+    QFETCH(int, slowMs);
+    QFETCH(QString, restartAfter);
+    if (slowMs > 0) {
+        QVERIFY(sim.setFault(simDevice, SimDevices::Fault::Slow, slowMs));
+        faultSet = true;
+    }
     ApplicationSetting slow = PollingFixture::shortSetting();
     slow.firstRecv = 2500;
     DeviceList list(2, SystemLog::instance(), nullptr);
-    LevelChecker *device = PollingFixture::addSimDevice(
-        list, sim, HealthyA, 0, 0, 3, {PollingFixture::row(BandTerrestrial, QStringLiteral("13"))}, slow);
+    PollingFixture::addSimDevice(list, sim, simDevice, 0, 0, 3,
+                                 {PollingFixture::row(BandTerrestrial, QStringLiteral("13"))}, slow);
     list.startMonitoringAt(0);
-    QTRY_VERIFY_WITH_TIMEOUT(sim.requests(HealthyA).contains(QStringLiteral("SET 3.8 0")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requests(simDevice).contains(restartAfter), 15000);
 
-    // Stopped in the middle of the wait and started again at once, as the result screen does.
     list.stopMonitoringAt(0);
-    device->setCurrentChannelIndex(LevelChecker::NoChannel);
-    list.startMonitoringAt(0);
-    QTRY_VERIFY_WITH_TIMEOUT(sim.requests(HealthyA).contains(ResultGet), 15000);
+    list.startMonitoringAt(0, LevelChecker::NoChannel);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requests(simDevice).contains(ResultGet), 20000);
     list.stopMonitoringAt(0);
     QVERIFY(list.waitForPollingLoops(0));
 
-    // The old wait made nothing due: the only result read follows the new pass start and
-    // its full wait.
-    const auto log = PollingFixture::timedRequests(sim, HealthyA);
+    // The only result read follows the new pass start, its channel selection and the full
+    // wait.
+    const auto log = PollingFixture::timedRequests(sim, simDevice);
     QStringList lines;
     for (const auto &request : log)
         lines << request.text;
-    const int secondSelect = PollingFixture::indexOfNth(lines, QStringLiteral("SET 3.8 0"), 1);
-    QVERIFY2(secondSelect > 0, qPrintable(lines.join(QLatin1Char('|'))));
+    const QString all = lines.join(QLatin1Char('|'));
+    const int secondPass = PollingFixture::indexOfNth(lines, StopChannel, 1);
+    QVERIFY2(secondPass > 0, qPrintable(all));
+    const int select = lines.lastIndexOf(QStringLiteral("SET 3.8 0"));
+    QVERIFY2(select > secondPass, qPrintable(all));
     const int result = lines.indexOf(ResultGet);
-    QCOMPARE(result, secondSelect + 1);
+    QVERIFY2(result == select + 1, qPrintable(all));
     QCOMPARE(PollingFixture::countOf(lines, StopChannel), 2);
-    QVERIFY2(gapMs(log.at(secondSelect), log.at(result)) >= slow.firstRecv + slow.uhfRecv - 50,
-             qPrintable(QString::number(gapMs(log.at(secondSelect), log.at(result)))));
+    QVERIFY2(gapMs(log.at(select), log.at(result)) >= slow.firstRecv + slow.uhfRecv - 50,
+             qPrintable(QString::number(gapMs(log.at(select), log.at(result)))));
 }
 
 void TestSnmpMonitor::singleChannelMonitoringRereads()

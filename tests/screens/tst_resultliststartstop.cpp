@@ -4,7 +4,6 @@
 // worker still runs its stop, and a start that could not happen.
 
 #include "ResultListFixture.h"
-#include "screens/PendingMeasurementStarts.h"
 #include "support/WorkerTicks.h"
 
 #include <QtTest>
@@ -99,7 +98,7 @@ private slots:
     }
 
     // Stop and start again at once, while the worker is still busy with a slow device: the
-    // start waits for the worker to leave its loop and then runs a new pass.
+    // worker carries out the stop, then runs a new pass.
     void startRightAfterStop()
     {
         LevelChecker *device = m_fx->devices()->device(0);
@@ -113,9 +112,6 @@ private slots:
         pressStartStop(1);
         QCOMPARE(device->measurementState(), 0);
         QCOMPARE(m_model->row(0).measurementStart, QStringLiteral("測定中"));
-        QVERIFY(m_view->pendingStarts()->isHeld(1));
-
-        QTRY_VERIFY_WITH_TIMEOUT(m_view->pendingStarts()->heldCount() == 0, Patience);
         QVERIFY(device->isMonitoring());
         // The worker ended its run with the stop selection, then began a new pass.
         QTRY_VERIFY_WITH_TIMEOUT(m_sim.requests(1).lastIndexOf(ResultGet) > m_sim.requests(1).indexOf(PassStart)
@@ -129,7 +125,7 @@ private slots:
         QCOMPARE(m_model->row(0).measurementStart, QStringLiteral("測定中"));
     }
 
-    // A start whose worker does not let go within the bound is reported and not claimed:
+    // A start whose worker does not take it within the bound is reported and not claimed:
     // the device is shown stopped again and is not started later.
     void startThatCouldNotHappen()
     {
