@@ -41,6 +41,20 @@ class TestFrameClose : public QObject
 private:
     std::unique_ptr<FrameRoot> root;
 
+    // The registration of `count` simulated devices, measuring, each with a one-channel plan.
+    void measuringDevices(SimDevices &sim, int count, QString *registration)
+    {
+        *registration = Header14;
+        for (int n = 1; n <= count; ++n) {
+            *registration += QStringLiteral("%1,機器%1,%2,同軸,連続,常時,常時,1550,---,---,---,0,MER,MER\n")
+                                 .arg(n)
+                                 .arg(sim.address(n));
+            QVERIFY(root->writeSetting(QStringLiteral("MeasurementChannelSetting/%1.csv").arg(n),
+                                       "'BandTabIndex,Channel,Frequency[KHz],BroadbandSystem,"
+                                       "localFrequency[KHz],powerSupply,measuring\n0,13,473142,0,0,0,1\n"));
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -143,15 +157,10 @@ private slots:
     {
         SimDevices sim;
         QVERIFY2(sim.start(2), qPrintable(sim.lastError()));
-        QString registration = Header14;
-        for (int n = 1; n <= 2; ++n) {
-            registration += QStringLiteral("%1,機器%1,%2,同軸,連続,常時,常時,1550,---,---,---,0,MER,MER\n")
-                                .arg(n)
-                                .arg(sim.address(n));
-            QVERIFY(root->writeSetting(QStringLiteral("MeasurementChannelSetting/%1.csv").arg(n),
-                                       "'BandTabIndex,Channel,Frequency[KHz],BroadbandSystem,"
-                                       "localFrequency[KHz],powerSupply,measuring\n0,13,473142,0,0,0,1\n"));
-        }
+        QString registration;
+        measuringDevices(sim, 2, &registration);
+        if (QTest::currentTestFailed())
+            return;
         // Read with CR LF, written by the close with LF.
         QVERIFY(root->writeSetting("DeviceRegistSetting.csv", crlf(registration)));
 
@@ -220,15 +229,10 @@ private slots:
         SimDevices sim;
         QVERIFY2(sim.start(3), qPrintable(sim.lastError()));
         QVERIFY(sim.setFault(3, SimDevices::Fault::Silent));
-        QString registration = Header14;
-        for (int n = 1; n <= 3; ++n) {
-            registration += QStringLiteral("%1,機器%1,%2,同軸,連続,常時,常時,1550,---,---,---,0,MER,MER\n")
-                                .arg(n)
-                                .arg(sim.address(n));
-            QVERIFY(root->writeSetting(QStringLiteral("MeasurementChannelSetting/%1.csv").arg(n),
-                                       "'BandTabIndex,Channel,Frequency[KHz],BroadbandSystem,"
-                                       "localFrequency[KHz],powerSupply,measuring\n0,13,473142,0,0,0,1\n"));
-        }
+        QString registration;
+        measuringDevices(sim, 3, &registration);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(root->writeSetting("DeviceRegistSetting.csv", registration.toUtf8()));
 
         auto host = std::make_unique<FrameHost>();
