@@ -300,33 +300,51 @@ void MainFrameViewModel::onButtonClicked(QString button)
             log(manualCommandLine());
         }
     } else if (button == QLatin1String("closewindow")) {
-        closeAfterRunningOperation([] {});
+        closeAfterRunningOperation();
     }
+}
+
+// The registration is this run's to write only when it took the single-instance lock and
+// loaded the file (or found none): otherwise a registration of no devices would replace the
+// one of the instance that holds the lock, or a file this run never read.
+bool MainFrameViewModel::ownsRegistration() const
+{
+    const auto *home = qobject_cast<HomeViewModel *>(viewModelOf(QStringLiteral("Home")));
+    return !appPlayNg && !(home && (home->isLockFailed() || home->isRegistrationUnread()));
 }
 
 void MainFrameViewModel::closeDevices()
 {
     log(QStringLiteral("ウィンドウを閉じる"));
-    if (!appPlayNg) {
+    if (ownsRegistration()) {
         stopMeasuringCheckers();
         closeWritemMeasuerInfo();
+        return;
     }
+    // A second instance says nothing more; a file this run could not read is named.
+    const auto *home = qobject_cast<HomeViewModel *>(viewModelOf(QStringLiteral("Home")));
+    if (!appPlayNg && home && !home->isLockFailed())
+        log(QStringLiteral("DeviceRegistSetting.csv was not read at start: left as it is"), LogError);
 }
 
-void MainFrameViewModel::closeAfterRunningOperation(std::function<void()> then)
+void MainFrameViewModel::closeAfterRunningOperation()
 {
+    // Once: a second "はい" or signal while the close waits its turn changes nothing.
+    if (closeRequested)
+        return;
+    closeRequested = true;
     if (!app()) {
-        then();
+        emit closeFinished();
         return;
     }
     OperationGate *gate = app()->operationGate();
     const QString waitsFor = QString::fromLatin1(gate->runningName());
     // From now on no screen begins an operation or restarts a device. Never inside another
     // operation's wait: the devices it restarts afterwards and the files it writes would not
-    // match the registration written here.
-    if (gate->enterClose(this, [this, then] {
+    // match the registration written here. The quit comes only after the close has run.
+    if (gate->enterClose(this, [this] {
             closeDevices();
-            then();
+            emit closeFinished();
         })
         == OperationGate::Entry::Queued)
         log(QStringLiteral("close waits for %1").arg(waitsFor.isEmpty() ? QStringLiteral("queued work") : waitsFor));

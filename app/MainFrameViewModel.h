@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
 
 class AbstractViewModel;
 class ApplicationModel;
@@ -59,15 +58,20 @@ public:
     NotifyResponse *responseHandler() const { return notifyResponse; }
     bool isAppPlayNg() const { return appPlayNg; }
 
-    // The close for a termination signal: no operation begins any more, the running one
-    // (an apply, a readout's end, a details save) ends first, then the close of
-    // "closewindow" runs and then `then` (the quit).
-    void closeAfterRunningOperation(std::function<void()> then);
+    // The close of "はい" and of a termination signal: no operation begins any more, the
+    // running one (an apply, a readout's end, a details save) and the work queued before
+    // it end first, then the devices are stopped and the registration written, then
+    // closeFinished. Only the first request counts.
+    void closeAfterRunningOperation();
+    // Whether the close stops the devices and writes the registration.
+    bool ownsRegistration() const;
 
     // The manual the help button opens, and the command line that opens it.
     static QString manualCommandLine();
 
 signals:
+    // The close has run: the event loop may end now.
+    void closeFinished();
     void changeHomeDialog();
     void changeHomeDialogNotify();
     void changeDialogScaleNotify(double scale);
@@ -102,4 +106,5 @@ private:
     SystemLog *systemLog = nullptr;
     NotifyResponse *notifyResponse = nullptr;
     bool appPlayNg = false;
+    bool closeRequested = false;
 };

@@ -68,15 +68,18 @@ int main(int argc, char **argv)
 
     mainFrame->openFirstScreen();
 
+    // The event loop ends only once the close has run, whichever way it was asked for.
+    QObject::connect(mainFrame, &MainFrameViewModel::closeFinished, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     // A termination signal takes the path of "はい" to the close question, without the
     // question: measuring devices stopped, the registration written, then the end below.
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app,
-                     [applicationModel, mainFrame, &app](int signalNumber) {
+                     [applicationModel, mainFrame](int signalNumber) {
                          applicationModel->log(QStringLiteral("main"),
                                                QStringLiteral("Signal %1: closing").arg(signalNumber), 2);
                          // After the operation the signal came in (an apply, a readout's end):
                          // the registration and the plans are then of one version.
-                         mainFrame->closeAfterRunningOperation([&app] { app.quit(); });
+                         mainFrame->closeAfterRunningOperation();
                      });
 
     if (!terminationSignals.isInstalled())

@@ -68,10 +68,11 @@ void TerminationSignals::onReadable()
     int signalNumber = 0;
     while (::read(pipeFds[0], &byte, 1) == 1)
         signalNumber = byte;
-    if (signalNumber == 0)
+    // Later signals are drained and dropped: ending the process in the middle of the close
+    // would leave devices measuring and the registration as the close had not yet written it.
+    // The close is bounded; SIGKILL still ends a process that hangs.
+    if (signalNumber == 0 || requested)
         return;
-    // The close path may wait for devices; a second signal must still end the process.
-    restoreDefaults();
-    notifier->setEnabled(false);
+    requested = true;
     emit terminationRequested(signalNumber);
 }

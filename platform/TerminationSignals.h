@@ -21,7 +21,7 @@ public:
     bool isInstalled() const { return installed; }
 
 signals:
-    // Once: a second signal after it ends the process at once, as the default would.
+    // Once: further signals change nothing while the program closes.
     void terminationRequested(int signalNumber);
 
 private:
@@ -32,4 +32,5 @@ private:
     int pipeFds[2] = {-1, -1};
     QSocketNotifier *notifier = nullptr;
     bool installed = false;
+    bool requested = false;
 };

@@ -10,6 +10,7 @@
 #include "storage/RegistrationFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -142,6 +143,8 @@ void HomeViewModel::DeviceListFileRead()
     RegistrationFile::ReadReport report;
     if (!RegistrationFile::read(path, &records, &report)) {
         log(QStringLiteral("DeviceRegistSetting.csv read ERROR"));
+        // There but unreadable: the close must not write a registration of no devices over it.
+        registrationUnread = QFileInfo::exists(path);
         return;
     }
     if (report.shiftJis)
@@ -223,9 +226,19 @@ void HomeViewModel::MeasurementChannelSettingFileRead()
 }
 
 // A pending plan and thresholds saved in an earlier run wait for an apply that never came,
-// or were cut by the end of that run: none of them goes into service unsaved.
+// or were cut by the end of that run: none of them goes into service unsaved. A working copy
+// lives only while the channel setting screen edits it: one found now was left by a run that
+// ended on that screen, and would open as the plan in place of the one the device measures.
 void HomeViewModel::settleLeftoverPendingFiles()
 {
+    const QDir plans(ChannelSettingFile::folderPath());
+    const QStringList found = ChannelSettingFile::workingCopyNames();
+    for (const QString &name : found) {
+        if (QFile::remove(plans.filePath(name)))
+            log(QStringLiteral("%1 of an earlier run removed").arg(name));
+        else
+            log(QStringLiteral("%1 of an earlier run cannot be removed").arg(name), LogError);
+    }
     for (int deviceNo = 1; deviceNo <= RegistrationFile::MaxDevices; ++deviceNo) {
         switch (ChannelSettingFile::settleLeftover(deviceNo)) {
         case ChannelSettingFile::Leftover::None:

@@ -29,6 +29,9 @@ public:
     void deactivate() override;
 
     bool isLockFailed() const { return lockFailed; }
+    // The registration file was there at start but could not be read: this run did not load
+    // it, so its close must leave it as it is.
+    bool isRegistrationUnread() const { return registrationUnread; }
     ApplicationSetting currentSettings() const { return settings; }
 
     // Start-up loading, in the order the constructor runs it.
@@ -57,6 +60,7 @@ private:
 
     ApplicationSetting settings;
     bool lockFailed = false;
+    bool registrationUnread = false;
     QList<int> damagedDeviceNos;
     bool damagedShown = false;
     QLockFile instanceLock;

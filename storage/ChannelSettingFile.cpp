@@ -6,7 +6,9 @@
 #include "storage/AlertSettingFile.h"
 #include "storage/SettingFileText.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -165,6 +167,19 @@ bool ChannelSettingFile::plansDiffer(const QVector<ChannelSettingEntry> &a, cons
 bool ChannelSettingFile::exists(int deviceNo, Copy copy)
 {
     return QFileInfo(filePath(deviceNo, copy)).isFile();
+}
+
+QStringList ChannelSettingFile::workingCopyNames()
+{
+    static const QRegularExpression workingName(QStringLiteral("^[1-9][0-9]*_sub\\.csv$"));
+    const QStringList candidates = QDir(folderPath()).entryList({QStringLiteral("*_sub.csv")},
+                                                                QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList names;
+    for (const QString &name : candidates) {
+        if (workingName.match(name).hasMatch())
+            names.append(name);
+    }
+    return names;
 }
 
 bool ChannelSettingFile::removeCopy(int deviceNo, Copy copy)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 struct AlertSettingRow;
@@ -48,6 +49,8 @@ public:
     static bool plansDiffer(const QVector<ChannelSettingEntry> &a, const QVector<ChannelSettingEntry> &b);
 
     static bool exists(int deviceNo, Copy copy);
+    // The names of the working copies in the plan folder, of any device number.
+    static QStringList workingCopyNames();
     // Removes that copy of the device's plan when it exists; true when none is left.
     static bool removeCopy(int deviceNo, Copy copy);
     // The pair a details save leaves for the device setting apply: the pending plan and the

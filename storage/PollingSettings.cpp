@@ -2,6 +2,7 @@
 
 #include "monitor/DeviceList.h"
 #include "monitor/LevelChecker.h"
+#include "storage/IniKeyWriter.h"
 
 #include <QSettings>
 
@@ -51,16 +52,12 @@ PollingSettings PollingSettings::read(const QString &iniPath)
 
 bool PollingSettings::write(const QString &iniPath) const
 {
-    QSettings ini(iniPath, QSettings::IniFormat);
-    ini.setIniCodec("UTF-8");
+    QVector<IniKeyWriter::Key> keys;
     const auto fields = intervalFields(*this);
     for (int i = 0; i < IntervalCount; ++i)
-        ini.setValue(QStringLiteral("%1/%2").arg(QLatin1String(IntervalGroup), QLatin1String(IntervalKeys[i])),
-                     *fields[i]);
-    ini.setValue(QStringLiteral("ChMonitoring/ChMonitoring"), chMonitoring);
-    // QSettings writes lazily and reports a failed write only through status() after sync().
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+        keys.append({IntervalGroup, IntervalKeys[i], QByteArray::number(*fields[i])});
+    keys.append({"ChMonitoring", "ChMonitoring", QByteArray::number(chMonitoring)});
+    return IniKeyWriter::write(iniPath, keys);
 }
 
 void PollingSettings::copyInto(ApplicationSetting *setting) const

@@ -38,8 +38,8 @@ struct PollingSettings
     // Reads the file anew, bounds applied.
     static PollingSettings read(const QString &iniPath);
     // Writes the twelve intervals to group "PollingInterval" and the monitoring flag to
-    // "ChMonitoring/ChMonitoring"; every other group and key stays. False when the file
-    // could not be written.
+    // "ChMonitoring/ChMonitoring"; every other line of the file stays byte for byte. False,
+    // the file as it was, when it could not be read or written.
     bool write(const QString &iniPath) const;
 
     // Puts these values into setting; its other fields stay.

@@ -184,10 +184,10 @@ ApplicationWindow {
 
     function answerQuit(yes) {
         messagePopup.close()
-        if (yes) {
+        // The frame ends the program once its close has run, which may wait for an
+        // operation still under way.
+        if (yes)
             buttonClicked("closewindow")
-            Qt.callLater(Qt.quit)
-        }
     }
 
     onClosing: {

@@ -3,6 +3,7 @@
 // registration written back byte for byte (ports kept, replaced as a whole).
 #include "screens/FrameHost.h"
 
+#include "core/OperationGate.h"
 #include "monitor/DeviceList.h"
 #include "monitor/LevelChecker.h"
 #include "screens/HomeViewModel.h"
@@ -39,6 +40,20 @@ class TestFrameClose : public QObject
 
 private:
     std::unique_ptr<FrameRoot> root;
+
+    // The registration of `count` simulated devices, measuring, each with a one-channel plan.
+    void measuringDevices(SimDevices &sim, int count, QString *registration)
+    {
+        *registration = Header14;
+        for (int n = 1; n <= count; ++n) {
+            *registration += QStringLiteral("%1,機器%1,%2,同軸,連続,常時,常時,1550,---,---,---,0,MER,MER\n")
+                                 .arg(n)
+                                 .arg(sim.address(n));
+            QVERIFY(root->writeSetting(QStringLiteral("MeasurementChannelSetting/%1.csv").arg(n),
+                                       "'BandTabIndex,Channel,Frequency[KHz],BroadbandSystem,"
+                                       "localFrequency[KHz],powerSupply,measuring\n0,13,473142,0,0,0,1\n"));
+        }
+    }
 
 private slots:
     void initTestCase()
@@ -135,12 +150,74 @@ private slots:
         QTRY_COMPARE(host.quitRequests, 1);
     }
 
+    // "はい" while an operation runs and work waits behind it: the close waits its turn, and
+    // the program ends only after it has stopped the devices and written their states.
+    // A second "はい" meanwhile changes nothing.
+    void quitFollowsAQueuedClose()
+    {
+        SimDevices sim;
+        QVERIFY2(sim.start(2), qPrintable(sim.lastError()));
+        QString registration;
+        measuringDevices(sim, 2, &registration);
+        if (QTest::currentTestFailed())
+            return;
+        // Read with CR LF, written by the close with LF.
+        QVERIFY(root->writeSetting("DeviceRegistSetting.csv", crlf(registration)));
+
+        auto host = std::make_unique<FrameHost>();
+        QVERIFY(host->isValid());
+        DeviceList *devices = host->app->deviceList();
+        QTRY_VERIFY_WITH_TIMEOUT(devices->device(0)->pollingLoopActive() == 1
+                                     && devices->device(1)->pollingLoopActive() == 1,
+                                 20000);
+        QTRY_VERIFY(host->window->isVisible());
+        QObject *question = host->child("messagePopup");
+        host->window->close();
+        QTRY_VERIFY(question->property("opened").toBool());
+
+        // What the program has done by the moment it would end.
+        QByteArray writtenAtQuit;
+        QList<int> loopsAtQuit;
+        host->atQuit = [&] {
+            writtenAtQuit = root->readFile(root->registrationPath());
+            loopsAtQuit = {devices->device(0)->pollingLoopActive(), devices->device(1)->pollingLoopActive()};
+        };
+        OperationGate *gate = host->app->operationGate();
+        bool queuedRan = false;
+        auto running = std::make_unique<OperationGate::Scope>(gate, "test operation");
+        gate->runOrQueue(host->frame, "test work", [&queuedRan] { queuedRan = true; });
+        click(host->window, qobject_cast<QQuickItem *>(host->child("quitYesButton")));
+        QTRY_VERIFY(!question->property("opened").toBool());
+        // A second "はい" while the first close waits.
+        host->window->close();
+        QTRY_VERIFY(question->property("opened").toBool());
+        click(host->window, qobject_cast<QQuickItem *>(host->child("quitYesButton")));
+        QTRY_VERIFY(!question->property("opened").toBool());
+        QTest::qWait(300);
+        QCOMPARE(host->quitRequests, 0);
+        QCOMPARE(root->readFile(root->registrationPath()), crlf(registration));
+
+        running.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(host->quitRequests, 1, MainFrameViewModel::StopWaitMs + 5000);
+        QVERIFY(queuedRan);
+        QCOMPARE(writtenAtQuit, registration.toUtf8());
+        QCOMPARE(loopsAtQuit, (QList<int> {0, 0}));
+        QVERIFY(sim.requests(1).contains(QStringLiteral("SET 3.1.6 0")));
+        QTest::qWait(300);
+        QCOMPARE(host->quitRequests, 1);
+        QCOMPARE(root->logMessages().count("[MainFrameViewModel] 測定中のレベルチェッカーを停止する"), 1);
+        host.reset();
+    }
+
     void failedWriteIsLoggedAndKeepsTheOldFile()
     {
-        // The registration file cannot be replaced: a folder stands in its place.
-        QVERIFY(QDir().mkpath(root->registrationPath()));
+        // The registration file, read at the start, cannot be replaced at the close: a folder
+        // has taken its place since.
+        QVERIFY(root->writeSetting("DeviceRegistSetting.csv", crlf(Header14)));
         FrameHost host;
         QVERIFY(host.isValid());
+        QVERIFY(QFile::remove(root->registrationPath()));
+        QVERIFY(QDir().mkpath(root->registrationPath()));
         host.frame->onButtonClicked(QStringLiteral("closewindow"));
         QVERIFY(QFileInfo(root->registrationPath()).isDir());
         QVERIFY(root->logMessages().contains("[MainFrameViewModel] DeviceRegistSetting.csv write ERROR"));
@@ -152,15 +229,10 @@ private slots:
         SimDevices sim;
         QVERIFY2(sim.start(3), qPrintable(sim.lastError()));
         QVERIFY(sim.setFault(3, SimDevices::Fault::Silent));
-        QString registration = Header14;
-        for (int n = 1; n <= 3; ++n) {
-            registration += QStringLiteral("%1,機器%1,%2,同軸,連続,常時,常時,1550,---,---,---,0,MER,MER\n")
-                                .arg(n)
-                                .arg(sim.address(n));
-            QVERIFY(root->writeSetting(QStringLiteral("MeasurementChannelSetting/%1.csv").arg(n),
-                                       "'BandTabIndex,Channel,Frequency[KHz],BroadbandSystem,"
-                                       "localFrequency[KHz],powerSupply,measuring\n0,13,473142,0,0,0,1\n"));
-        }
+        QString registration;
+        measuringDevices(sim, 3, &registration);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(root->writeSetting("DeviceRegistSetting.csv", registration.toUtf8()));
 
         auto host = std::make_unique<FrameHost>();

@@ -1,6 +1,6 @@
 // ctest-label: core
-// Termination signals become one Qt signal in the event loop; after it, and once the object
-// is gone, the signals have their default action again.
+// Termination signals become one Qt signal in the event loop; later ones are dropped while
+// the program closes; once the object is gone, the signals have their default action again.
 #include "platform/TerminationSignals.h"
 
 #include <QSignalSpy>
@@ -41,8 +41,13 @@ private slots:
         QVERIFY(requests.wait(5000));
         QCOMPARE(requests.count(), 1);
         QCOMPARE(requests.at(0).at(0).toInt(), signalNumber);
-        // A second signal during the close would end the process at once.
-        QVERIFY(hasDefaultAction(SIGTERM) && hasDefaultAction(SIGINT) && hasDefaultAction(SIGHUP));
+        // A second signal during the close changes nothing: the process lives on to finish
+        // its close, and no second request comes.
+        QVERIFY(!hasDefaultAction(SIGTERM) && !hasDefaultAction(SIGINT) && !hasDefaultAction(SIGHUP));
+        QCOMPARE(::raise(SIGTERM), 0);
+        QCOMPARE(::raise(signalNumber), 0);
+        QTest::qWait(200);
+        QCOMPARE(requests.count(), 1);
     }
 
     void defaultsComeBackWithTheObject()

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // Messages that must never appear while the frame is built or used: a connection by
@@ -205,7 +206,7 @@ public:
         engine.reset(new QQmlApplicationEngine);
         // The quit of the main view must not end the test.
         QObject::disconnect(engine.get(), SIGNAL(quit()), nullptr, nullptr);
-        QObject::connect(engine.get(), &QQmlEngine::quit, [this]() { ++quitRequests; });
+        QObject::connect(engine.get(), &QQmlEngine::quit, [this]() { quitRequested(); });
         app = new ApplicationModel(0, engine.get(), nullptr);
         engine->load(QUrl(QStringLiteral("qrc:/view/MainFrame.qml")));
         if (engine->rootObjects().isEmpty())
@@ -213,6 +214,8 @@ public:
         window = qobject_cast<QQuickWindow *>(engine->rootObjects().first());
         frame = new MainFrameViewModel(app, window, nullptr);
         frame->createConnection(window);
+        // main ends the event loop on it.
+        QObject::connect(frame, &MainFrameViewModel::closeFinished, [this]() { quitRequested(); });
         engine->rootContext()->setContextProperty(QStringLiteral("attributes"), frame->attributes());
         if (openFirstScreen)
             frame->openFirstScreen();
@@ -293,6 +296,16 @@ public:
     ApplicationModel *app = nullptr;
     QQuickWindow *window = nullptr;
     MainFrameViewModel *frame = nullptr;
-    // Quits the main view asked for (the test goes on).
+    // Quits the main view or the frame asked for (the test goes on), and what a test wants
+    // to look at the moment the program would end.
     int quitRequests = 0;
+    std::function<void()> atQuit;
+
+private:
+    void quitRequested()
+    {
+        ++quitRequests;
+        if (atQuit)
+            atQuit();
+    }
 };

@@ -135,6 +135,32 @@ private slots:
         QVERIFY(!root->logMessages().contains("[MainFrameViewModel] 測定中のレベルチェッカーを停止する"));
     }
 
+    // The second instance closed through the window's question instead of its message's
+    // OK: "はい" ends it without stopping or writing anything.
+    void secondInstanceClosedWithYes()
+    {
+        QLockFile first(HomeViewModel::lockFilePath());
+        QVERIFY(first.tryLock(0));
+        FrameHost host;
+        QVERIFY(host.isValid());
+        QTRY_VERIFY(host.window->isVisible());
+        QTRY_VERIFY(host.child("lockPopup")->property("opened").toBool());
+        const int from = root->logLines().size();
+
+        QObject *question = host.child("messagePopup");
+        host.window->close();
+        QTRY_VERIFY(question->property("opened").toBool());
+        auto *yes = qobject_cast<QQuickItem *>(host.child("quitYesButton"));
+        QVERIFY(yes);
+        const QPointF centre = yes->mapToScene(QPointF(yes->width() / 2, yes->height() / 2));
+        QTest::mouseClick(host.window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QTRY_COMPARE(host.quitRequests, 1);
+        QCOMPARE(root->readFile(root->registrationPath()), Registration);
+        const QStringList messages = root->logMessages(from);
+        QVERIFY(messages.contains("[MainFrameViewModel] ウィンドウを閉じる"));
+        QVERIFY(!messages.contains("[MainFrameViewModel] 測定中のレベルチェッカーを停止する"));
+    }
+
     void lockHoldsForTheWholeRun()
     {
         ApplicationModel app(0, nullptr);

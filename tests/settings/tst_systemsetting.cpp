@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QTextCodec>
 
 namespace {
 
@@ -211,6 +212,38 @@ private slots:
                 QVERIFY2(f.iniValue(other) == before.value(other), qPrintable(other + " changed"));
         }
         f.host->transit(QStringLiteral("Home.qml"));
+    }
+
+    // A file edited by hand on Windows: a Shift-JIS folder name, comments, CR LF, groups in
+    // an order of their own, a key missing. The save changes the lines of the keys it writes,
+    // adds the missing one to its group, and leaves every other byte.
+    void saveKeepsEveryOtherLine()
+    {
+        const QByteArray folder = QTextCodec::codecForName("Shift-JIS")->fromUnicode(QStringLiteral("測定データ"));
+        const QByteArray comment = QTextCodec::codecForName("Shift-JIS")->fromUnicode(QStringLiteral("; 手で変更"));
+        auto file = [&](const QByteArray &firstRecv, const QByteArray &added) {
+            return QByteArray("[MeasureResultLog]\r\nData=") + folder + "\r\nOneYearFlg=1\r\n\r\n"
+                   + comment + "\r\n[ChMonitoring]\r\nChMonitoring=0\r\n\r\n"
+                   + "[PollingInterval]\r\n; waits in ms\r\nFirstRecv=" + firstRecv
+                   + "\r\nPowerRecv=2000\r\nUhfRecv=7000\r\nBsRecv=4000\r\nCsRecv=4000\r\nCatvRecv=5000\r\n"
+                     "SkyperfectvRecv=5000\r\nJcsatRecv=6000\r\nSccRecv=8000\r\nLteRecv=9000\r\nFmRecv=10000\r\n"
+                   + added + "\r\n[Reboot]\r\nRebootFlg=true\r\nRebootTime=3:00:00\r\n";
+        };
+        QVERIFY(f.writeIni(file("5000", "")));
+        f.open();
+        QCOMPARE(f.topPageName(), QStringLiteral("SystemSetting"));
+        auto *slider = qobject_cast<QQuickItem *>(f.pageChild(QStringLiteral("firstSlider")));
+        QVERIFY(slider && slider->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(f.host->window));
+        const QPointF end = slider->mapToScene(QPointF(slider->width() - 1, slider->height() / 2));
+        QTest::mouseClick(f.host->window, Qt::LeftButton, Qt::NoModifier, end.toPoint());
+        QVERIFY(f.click(QStringLiteral("settingButton")));
+        QCOMPARE(f.popupText(), QStringLiteral("設定を変更しました。"));
+        QVERIFY(f.click(QStringLiteral("popupOkButton")));
+
+        QCOMPARE(f.root.readFile(f.iniPath()), file("10000", "PilotRecv=4000\r\n"));
+        f.host->transit(QStringLiteral("Home.qml"));
+        QVERIFY(f.writeIni(kIni));
     }
 
     void failedWriteIsReported()

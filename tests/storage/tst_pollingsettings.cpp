@@ -93,6 +93,48 @@ private slots:
         QCOMPARE(ini.value(QStringLiteral("ChannelCountChange/ChannelCountFlg")).toInt(), 1);
     }
 
+    // The lines of the keys written change, missing keys join their group (or a new one at
+    // the end), everything else stays byte for byte.
+    void writeEditsOnlyItsLines_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+
+        const QByteArray intervals = "FirstRecv=2000\nPowerRecv=1000\nUhfRecv=4000\nBsRecv=4000\nCsRecv=4000\n"
+                                     "CatvRecv=4000\nSkyperfectvRecv=4000\nJcsatRecv=4000\nSccRecv=4000\n"
+                                     "LteRecv=4000\nFmRecv=4000\nPilotRecv=4000\n";
+        QByteArray written = intervals;
+        written.replace("\n", "\r\n").chop(2);
+        QByteArray found = written;
+        found.replace("FirstRecv=2000", "FirstRecv=9000");
+        QTest::newRow("no file") << QByteArray() << "[PollingInterval]\n" + intervals + "\n[ChMonitoring]\nChMonitoring=1\n";
+        QTest::newRow("every key there, CR LF, no last line end")
+            << "\xEF\xBB\xBF[ChMonitoring]\r\nChMonitoring = 0\r\n[PollingInterval]\r\n" + found
+            << "\xEF\xBB\xBF[ChMonitoring]\r\nChMonitoring = 1\r\n[PollingInterval]\r\n" + written;
+        QTest::newRow("missing keys and group, repeated key, look-alikes")
+            << QByteArray("[PollingInterval]\nFirstRecv=9000\n;FirstRecv=1\nFirstRecvX=5\n\n[Thread]\nFirstRecv=7\n"
+                          "[PollingInterval]\nFirstRecv=8000\nUhfRecv=4000\n\n[Reboot]\nRebootTime=3:00:00")
+            << QByteArray("[PollingInterval]\nFirstRecv=2000\n;FirstRecv=1\nFirstRecvX=5\n\n[Thread]\nFirstRecv=7\n"
+                          "[PollingInterval]\nFirstRecv=2000\nUhfRecv=4000\nPowerRecv=1000\nBsRecv=4000\nCsRecv=4000\n"
+                          "CatvRecv=4000\nSkyperfectvRecv=4000\nJcsatRecv=4000\nSccRecv=4000\nLteRecv=4000\n"
+                          "FmRecv=4000\nPilotRecv=4000\n\n[Reboot]\nRebootTime=3:00:00\n\n[ChMonitoring]\nChMonitoring=1\n");
+    }
+
+    void writeEditsOnlyItsLines()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const QString path = iniPath();
+        if (!before.isEmpty())
+            QVERIFY(TestFiles::writeBytes(path, before));
+        PollingSettings s;
+        s.firstRecv = 2000;
+        s.chMonitoring = 1;
+        QVERIFY(s.write(path));
+        QCOMPARE(TestFiles::readBytes(path), after);
+        QVERIFY(PollingSettings::read(path).sameIntervalsAndMode(s));
+    }
+
     void failedWriteIsReported()
     {
         // A folder where the file should be cannot be replaced by the file.
