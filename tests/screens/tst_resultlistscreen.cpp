@@ -309,7 +309,7 @@ private slots:
     // the error reset.
     void statusPopupWithDaysOfMessages()
     {
-        QQuickItem *page = m_fx->showPage();
+        QVERIFY(m_fx->showPage());
         auto *window = qobject_cast<QQuickWindow *>(m_fx->window());
         QVERIFY(window);
         window->show();
