@@ -582,7 +582,9 @@ Item {
                 ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
                 delegate: Text {
                     objectName: "errorMessageText"
-                    text: model.message
+                    // Every message ends with a line break, which the text would draw as
+                    // one more empty line: one empty line parts two messages, as in one text.
+                    text: model.message.endsWith("\n") ? model.message.slice(0, -1) : model.message
                     leftPadding: 6
                     rightPadding: 6
                     topPadding: index === 0 ? 4 : 0

@@ -674,8 +674,9 @@ private:
             return texts;
         for (QQuickItem *item : shownItems(list, QStringLiteral("errorMessageText"))) {
             const qreal top = item->mapToItem(list, QPointF()).y();
+            // A row draws its message without the last line break.
             if (top + item->height() > 0 && top < list->height())
-                texts.append(item->property("text").toString());
+                texts.append(item->property("text").toString() + QLatin1Char('\n'));
         }
         return texts;
     }
