@@ -458,7 +458,21 @@ int LevelChecker::dropAlertRecordsBefore(int channel, const QDateTime &cutoff)
     // Messages at dropped positions go; those past the last record move up.
     messages.erase(messages.begin() + keptMessages, messages.begin() + messageEnd);
     messages.squeeze();
+    ++m_errorMessageRevision;
     return dropped;
+}
+
+void LevelChecker::removeLeadingAlertRecords(int channel, int count)
+{
+    if (!isChannelSlot(channel) || count <= 0)
+        return;
+    QVector<AlertRecord> &records = m_alertRecords[channel];
+    QVector<QString> &messages = m_errorMessages[channel];
+    // One erase each: one removal at position 0 at a time moves every later entry each time,
+    // which holds the GUI thread for seconds on a channel with days of records.
+    records.erase(records.begin(), records.begin() + qMin(count, records.size()));
+    messages.erase(messages.begin(), messages.begin() + qMin(count, messages.size()));
+    ++m_errorMessageRevision;
 }
 
 QString LevelChecker::errorMessage(int channel, int index) const
@@ -469,6 +483,11 @@ QString LevelChecker::errorMessage(int channel, int index) const
 int LevelChecker::errorMessageCount(int channel) const
 {
     return isChannelSlot(channel) ? m_errorMessages[channel].size() : 0;
+}
+
+QVector<QString> LevelChecker::errorMessages(int channel) const
+{
+    return isChannelSlot(channel) ? m_errorMessages[channel] : QVector<QString>();
 }
 
 QString LevelChecker::joinedErrorMessages(int channel) const
@@ -489,14 +508,22 @@ void LevelChecker::addErrorMessage(QString message, int channel)
 
 void LevelChecker::removeErrorMessage(int channel, int index)
 {
-    if (isChannelSlot(channel) && index >= 0 && index < m_errorMessages[channel].size())
+    if (isChannelSlot(channel) && index >= 0 && index < m_errorMessages[channel].size()) {
         m_errorMessages[channel].removeAt(index);
+        ++m_errorMessageRevision;
+    }
 }
 
 void LevelChecker::clearErrorMessages()
 {
     for (auto &list : m_errorMessages)
         list.clear();
+    ++m_errorMessageRevision;
+}
+
+quint64 LevelChecker::errorMessageRevision() const
+{
+    return m_errorMessageRevision;
 }
 
 void LevelChecker::moveStoredResultsToChannelSettings(int positionCount)
@@ -527,6 +554,7 @@ void LevelChecker::moveStoredResultsToChannelSettings(int positionCount)
     m_measurementHistory.regroup(sources);
     m_alertRecords = std::move(records);
     m_errorMessages = std::move(messages);
+    ++m_errorMessageRevision;
 }
 
 void LevelChecker::stopTimer()

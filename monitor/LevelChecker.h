@@ -192,13 +192,23 @@ public:
     // its position, in one step; returns how many records.
     int dropAlertRecordsBefore(int channel, const QDateTime &cutoff);
 
+    // Drops the channel's first count alert records, each with the error message at its
+    // position, in one step: as count removals at position 0 of both lists.
+    void removeLeadingAlertRecords(int channel, int count);
+
     QString errorMessage(int channel, int index) const;
     int errorMessageCount(int channel) const;
+    // The channel's messages, shared with the record rather than copied.
+    QVector<QString> errorMessages(int channel) const;
     // The channel's messages back to back, without separator.
     QString joinedErrorMessages(int channel) const;
     void addErrorMessage(QString message, int channel);
     void removeErrorMessage(int channel, int index);
     void clearErrorMessages();
+    // Changes with every change of any channel's messages but an append: a reader that saw
+    // n messages of a channel at one revision and finds the same revision later finds those
+    // n first, and only appended messages after them.
+    quint64 errorMessageRevision() const;
 
     // After a plan change: the stored results of each of the first positionCount positions
     // move, with that position's alert records and error messages, to every channel setting
@@ -274,6 +284,7 @@ private:
     StoredResultHistory m_measurementHistory { ChannelSlotCount };
     std::array<QVector<AlertRecord>, ChannelSlotCount> m_alertRecords;
     std::array<QVector<QString>, ChannelSlotCount> m_errorMessages;
+    quint64 m_errorMessageRevision = 0;
     // The settings screen replaces the copy while the worker reads it.
     mutable QMutex m_applicationSettingMutex;
     ApplicationSetting m_applicationSetting;

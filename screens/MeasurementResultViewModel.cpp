@@ -1,6 +1,7 @@
 #include "screens/MeasurementResultViewModel.h"
 
 #include "core/ChannelStatus.h"
+#include "core/ErrorMessageListModel.h"
 #include "monitor/ApplicationModel.h"
 #include "monitor/DeviceList.h"
 #include "monitor/LevelChecker.h"
@@ -48,6 +49,7 @@ MeasurementResultViewModel::MeasurementResultViewModel(ScreenId screenId, Applic
                                                        QObject *parent)
     : AbstractViewModel(screenId, applicationModel, parent)
     , dailyPurgeTimer(new QTimer(this))
+    , shownMessages(new ErrorMessageListModel(this))
 {
     setObjectName(QStringLiteral("MeasurementResultViewModel"));
     ApplicationModel *model = app();
@@ -109,6 +111,9 @@ void MeasurementResultViewModel::activate()
     if (page) {
         setPageProperty("listCount", resultModel ? resultModel->displayedRowCount() : 0);
         setPageProperty("scaling", model->dialogScale());
+        // A new page shows no messages until a row is selected.
+        clearErrorMessages();
+        setPageProperty("errorMessageModel", QVariant::fromValue<QObject *>(shownMessages));
     }
     updateMeasurementSaveText();
     logLeave("activate");
@@ -284,12 +289,38 @@ void MeasurementResultViewModel::selectStatusRow(int row)
     LevelChecker *device = list ? list->device(deviceNo - 1) : nullptr;
     const int channel = channelIndexOfRow(row, deviceNo);
     if (page) {
-        const QString text = device && channel >= 0 ? device->joinedErrorMessages(channel) : QString();
-        setPageProperty("errorMessage", text);
-        setPageProperty("popupErrorMessageRow", int(text.count(QLatin1Char('\n'))));
+        showErrorMessages(channel >= 0 ? device : nullptr, channel);
+        setPageProperty("errorMessage", shownMessages->newest());
+        setPageProperty("popupErrorMessageRow", shownMessages->count());
         setPageProperty("popupListCount", resultModel->statusErrorCount());
     }
     emit focusChange(row, 0, true);
+}
+
+void MeasurementResultViewModel::showErrorMessages(LevelChecker *device, int channel)
+{
+    if (!device) {
+        clearErrorMessages();
+        return;
+    }
+    const quint64 revision = device->errorMessageRevision();
+    const int shown = shownMessages->count();
+    if (device == messagesDevice && channel == messagesChannel && revision == messagesRevision
+        && device->errorMessageCount(channel) >= shown) {
+        shownMessages->append(device->errorMessages(channel).mid(shown));
+        return;
+    }
+    shownMessages->show(device->errorMessages(channel));
+    messagesDevice = device;
+    messagesChannel = channel;
+    messagesRevision = revision;
+}
+
+void MeasurementResultViewModel::clearErrorMessages()
+{
+    shownMessages->clear();
+    messagesDevice = nullptr;
+    messagesChannel = -1;
 }
 
 // --- Error reset ---
@@ -327,16 +358,14 @@ void MeasurementResultViewModel::resetSelectedErrors()
 
         LevelChecker *device = list ? list->device(deviceNo - 1) : nullptr;
         const int channel = channelIndexOfRow(j, deviceNo);
-        if (device && channel >= 0) {
-            const int records = device->alertRecordCount(channel);
-            for (int k = 0; k < records; ++k) {
-                device->removeAlertRecord(channel, 0);
-                device->removeErrorMessage(channel, 0);
-            }
-        }
+        if (device && channel >= 0)
+            device->removeLeadingAlertRecords(channel, device->alertRecordCount(channel));
         emit statusPopupCheckBoxChange(j, true, 0);
-        setPageProperty("errorMessage", QString());
-        setPageProperty("popupErrorMessageRow", 0);
+        if (page) {
+            clearErrorMessages();
+            setPageProperty("errorMessage", QString());
+            setPageProperty("popupErrorMessageRow", 0);
+        }
         emit deviceStatusColorUpdate(deviceNo - 1);
         emit statusTextColorChange();
         setPageProperty("popupListCount", resultModel->statusErrorCount());

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 class DeviceList;
+class ErrorMessageListModel;
 class LevelChecker;
 class QTimer;
 
@@ -41,6 +42,8 @@ public:
 
     MeasureResultModel *measureResultModel() const { return resultModel; }
     int currentStatusRow() const { return statusRow; }
+    // The messages of the selected status-popup row, as its page lists them.
+    ErrorMessageListModel *statusMessages() const { return shownMessages; }
     // The timer of the nightly purge.
     const QTimer *purgeTimer() const { return dailyPurgeTimer; }
     void setStartWaitMs(int ms) { startWaitMs = ms; }
@@ -110,6 +113,10 @@ private:
     // The plan position of a row of the device's block: row - top - 1, and 0 for the top row
     // and the first channel row; -1 when the row lies outside the block.
     int channelIndexOfRow(int row, int deviceNo) const;
+    // Brings the popup's message list to the channel's messages: only the messages added
+    // since it last showed that channel when nothing else changed, all of them otherwise.
+    void showErrorMessages(LevelChecker *device, int channel);
+    void clearErrorMessages();
     void emitStartSet(int deviceNo, int started);
     // The deadline of a start: the bound while the device's worker still finishes a stop.
     static QDeadlineTimer startBound(const DeviceList &list, const LevelChecker *device, QDeadlineTimer bound);
@@ -122,5 +129,10 @@ private:
     QTimer *dailyPurgeTimer;
     QMetaObject::Connection purgeConnection;
     int statusRow = 0;
+    ErrorMessageListModel *shownMessages;
+    // Whose messages the list shows, and at which revision of that device's messages.
+    QPointer<LevelChecker> messagesDevice;
+    int messagesChannel = -1;
+    quint64 messagesRevision = 0;
     int startWaitMs = StartWaitMs;
 };

@@ -21,8 +21,11 @@ Item {
     property int popupListCount: 0
     property bool popupAllCheckBox: false
     property bool statusError: false
+    // The selected popup row's newest message, and how many it has.
     property string errorMessage: ""
     property int popupErrorMessageRow: 0
+    // The messages of the selected popup row, one per row (an ErrorMessageListModel).
+    property QtObject errorMessageModel: null
     property bool measurementSaveText: false
     property real scaling: 1
     property string messagePopupText2: ""
@@ -552,22 +555,47 @@ Item {
             font.family: page.fontName
         }
 
-        ScrollView {
+        Rectangle {
             id: errorTextArea
             anchors.top: errorLabel.bottom
             anchors.topMargin: 2
             anchors.bottom: popupButtons.top
             anchors.bottomMargin: 6
             width: 524
-            clip: true
-            background: Rectangle { border.color: "#8a9bb0" }
-            TextArea {
-                objectName: "errorMessageText"
-                readOnly: true
-                text: page.errorMessage
-                font.pixelSize: 12
-                font.family: page.fontName
-                wrapMode: TextEdit.NoWrap
+            border.color: "#8a9bb0"
+
+            // One row per message, oldest first: only the rows in sight are made and laid
+            // out, however many days of messages the channel holds.
+            ListView {
+                id: errorMessageList
+                objectName: "errorMessageList"
+                anchors.fill: parent
+                anchors.margins: 1
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                flickableDirection: Flickable.HorizontalAndVerticalFlick
+                // Messages are not wrapped: the list is as wide as the widest row made so far.
+                property real widest: 0
+                contentWidth: Math.max(width, widest)
+                model: page.errorMessageModel
+                ScrollBar.vertical: ScrollBar { objectName: "errorMessageScrollBar"; policy: ScrollBar.AsNeeded }
+                ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+                delegate: Text {
+                    objectName: "errorMessageText"
+                    // Every message ends with a line break, which the text would draw as
+                    // one more empty line: one empty line parts two messages, as in one text.
+                    text: model.message.endsWith("\n") ? model.message.slice(0, -1) : model.message
+                    leftPadding: 6
+                    rightPadding: 6
+                    topPadding: index === 0 ? 4 : 0
+                    font.pixelSize: 12
+                    font.family: page.fontName
+                    textFormat: Text.PlainText
+                    Component.onCompleted: {
+                        if (implicitWidth > errorMessageList.widest)
+                            errorMessageList.widest = implicitWidth
+                    }
+                }
             }
         }
 

@@ -5,6 +5,9 @@
 
 #include "ResultListFixture.h"
 
+#include "core/ErrorMessageListModel.h"
+
+#include <QAbstractItemModelTester>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -258,8 +261,10 @@ private slots:
 
         emitList(page, "statusButton", 6, 0);
         QCOMPARE(m_view->currentStatusRow(), 1);
-        QCOMPARE(page->property("errorMessage").toString(), QStringLiteral("first\nline\n\nsecond\n\n"));
-        QCOMPARE(page->property("popupErrorMessageRow").toInt(), 5);
+        QCOMPARE(shownMessages(), (QStringList {"first\nline\n\n", "second\n\n"}));
+        // The newest message and the number of messages.
+        QCOMPARE(page->property("errorMessage").toString(), QStringLiteral("second\n\n"));
+        QCOMPARE(page->property("popupErrorMessageRow").toInt(), 2);
         QCOMPARE(page->property("popupListCount").toInt(), 3);
         QVERIFY(m_model->row(1).statusPopupClicked);
         const QStringList lines = ResultListFixture::logLines(QStringLiteral("MeasurementResultViewModel"));
@@ -267,6 +272,7 @@ private slots:
             QStringLiteral("ステータス index = 6|エラーカウント = 3|ステータス index = 1")));
 
         emitList(page, "statusPopupRowSelectionSingleClicke", 2, 0);
+        QCOMPARE(shownMessages(), QStringList {"other\n\n"});
         QCOMPARE(page->property("errorMessage").toString(), QStringLiteral("other\n\n"));
         QVERIFY(!m_model->row(1).statusPopupClicked);
         QVERIFY(m_model->row(2).statusPopupClicked);
@@ -274,7 +280,15 @@ private slots:
         one->addErrorMessage(QStringLiteral("more\n\n"), 1);
         ScreenUpdateValue update;
         emit m_handler->screenUpdate(QStringLiteral("statusErrorMessageUpdate"), update);
-        QCOMPARE(page->property("errorMessage").toString(), QStringLiteral("other\n\nmore\n\n"));
+        QCOMPARE(shownMessages(), (QStringList {"other\n\n", "more\n\n"}));
+        QCOMPARE(page->property("errorMessage").toString(), QStringLiteral("more\n\n"));
+        QCOMPARE(page->property("popupErrorMessageRow").toInt(), 2);
+        // A message gone between two updates (a purge) is gone from the list too, not only
+        // the new one added.
+        one->removeErrorMessage(1, 0);
+        one->addErrorMessage(QStringLiteral("last\n\n"), 1);
+        emit m_handler->screenUpdate(QStringLiteral("statusErrorMessageUpdate"), update);
+        QCOMPARE(shownMessages(), (QStringList {"more\n\n", "last\n\n"}));
 
         // The popup lists channel rows in error only.
         auto *popupList = page->findChild<QQuickItem *>(QStringLiteral("statusPopupList"));
@@ -288,6 +302,65 @@ private slots:
             setChannelStatus(r, 0);
         emitList(page, "statusButton", 0, 0);
         QCOMPARE(m_view->currentStatusRow(), 0);
+    }
+
+    // Days of messages on one channel, through the page: the popup lists them oldest first,
+    // scrolls from the first to the newest, shows a new alert's message and is emptied by
+    // the error reset.
+    void statusPopupWithDaysOfMessages()
+    {
+        QVERIFY(m_fx->showPage());
+        auto *window = qobject_cast<QQuickWindow *>(m_fx->window());
+        QVERIFY(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QAbstractItemModelTester tester(m_view->statusMessages(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        LevelChecker *one = m_fx->devices()->device(0);
+        constexpr int held = 1000;
+        const QDateTime first(QDate(2026, 12, 6), QTime(0, 0));
+        for (int i = 0; i < held; ++i) {
+            AlertRecord record;
+            record.dateTime = first.addSecs(15 * i).toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+            record.level = record.merCn = record.ber = record.hikariLevel = QStringLiteral("---");
+            record.connectionError = true;
+            one->addAlertRecord(record, 1);
+            one->addErrorMessage(NotifyResponse::statusErrorMessage(record), 1);
+        }
+        one->addAlertRecord(AlertRecord(), 0);
+        one->addErrorMessage(QStringLiteral("channel 13\n\n"), 0);
+        setChannelStatus(1, 2);
+        setChannelStatus(2, 3);
+        m_handler->onDeviceStatusColorUpdate(0);
+
+        // The device's status button opens the popup on the first row in error.
+        QVERIFY(clickShown(window, "statusButton", 0));
+        QTRY_VERIFY(messagesInSight(window).value(0) == QStringLiteral("channel 13\n\n"));
+        QTRY_VERIFY(clickShown(window, "popupRowCheckBox", 2, 200));
+        QCOMPARE(m_view->currentStatusRow(), 2);
+        const QString oldest = one->errorMessage(1, 0);
+        QVERIFY(oldest.startsWith(QStringLiteral("2026/12/06 00:00:00\n異常：接続エラー\n")));
+        QTRY_COMPARE(messagesInSight(window).value(0), oldest);
+        QVERIFY(!messagesInSight(window).contains(one->errorMessage(1, held - 1)));
+        QCOMPARE(shownMessages(), QStringList(one->errorMessages(1).toList()));
+
+        QVERIFY(scrollMessagesToEnd(window));
+        QTRY_COMPARE(messagesInSight(window).value(messagesInSight(window).size() - 1), one->errorMessage(1, held - 1));
+
+        // The device's next failed poll of that channel.
+        m_handler->onNotifyResponse(0, QStringLiteral("Error,1\n"));
+        QCOMPARE(one->errorMessageCount(1), held + 1);
+        const QString newest = one->errorMessage(1, held);
+        QVERIFY(newest.contains(QStringLiteral("異常：接続エラー\n")));
+        QCOMPARE(shownMessages(), QStringList(one->errorMessages(1).toList()));
+        QVERIFY(scrollMessagesToEnd(window));
+        QTRY_COMPARE(messagesInSight(window).value(messagesInSight(window).size() - 1), newest);
+
+        QVERIFY(clickShown(window, "popupRowCheckBox", 2));
+        QCOMPARE(m_model->row(2).statusPoopupCheckbox, 1);
+        QVERIFY(clickShown(window, "errorResetButton", -1));
+        QCOMPARE(one->errorMessageCount(1), 0);
+        QCOMPARE(m_view->statusMessages()->count(), 0);
+        QTRY_VERIFY(messagesInSight(window).isEmpty());
     }
 
     // Two ticked rows of one device: both cleared, with their records and messages, one
@@ -564,6 +637,62 @@ private:
         for (int r = 0; r < m_model->rowCount(); ++r)
             numbers << m_model->row(r).no;
         return numbers;
+    }
+
+    QStringList shownMessages() const
+    {
+        QStringList messages;
+        const ErrorMessageListModel *list = m_view->statusMessages();
+        for (int i = 0; i < list->count(); ++i)
+            messages.append(list->message(i));
+        return messages;
+    }
+
+    // Clicks the shown item of that name on the list row (any row: -1), dx to the right of
+    // its middle; false when none is shown.
+    static bool clickShown(QQuickWindow *window, const char *name, int row, int dx = 0)
+    {
+        const QList<QQuickItem *> items = shownItems(window->contentItem(), QString::fromLatin1(name));
+        const QList<int> rows = rowsOf(items);
+        for (int i = 0; i < items.size(); ++i) {
+            if (row >= 0 && rows.at(i) != row)
+                continue;
+            QQuickItem *item = items.at(i);
+            const QPointF at = item->mapToScene(QPointF(item->width() / 2 + dx, item->height() / 2));
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+            return true;
+        }
+        return false;
+    }
+
+    // The texts of the popup's message rows in sight, top to bottom.
+    static QStringList messagesInSight(QQuickWindow *window)
+    {
+        QQuickItem *list = shownItems(window->contentItem(), QStringLiteral("errorMessageList")).value(0);
+        QStringList texts;
+        if (!list)
+            return texts;
+        for (QQuickItem *item : shownItems(list, QStringLiteral("errorMessageText"))) {
+            const qreal top = item->mapToItem(list, QPointF()).y();
+            // A row draws its message without the last line break.
+            if (top + item->height() > 0 && top < list->height())
+                texts.append(item->property("text").toString() + QLatin1Char('\n'));
+        }
+        return texts;
+    }
+
+    // Drags the message list's scroll bar to its end, as far as a person would.
+    static bool scrollMessagesToEnd(QQuickWindow *window)
+    {
+        QQuickItem *bar = shownItems(window->contentItem(), QStringLiteral("errorMessageScrollBar")).value(0);
+        if (!bar)
+            return false;
+        const QPoint top = bar->mapToScene(QPointF(bar->width() / 2, 2)).toPoint();
+        const QPoint bottom = bar->mapToScene(QPointF(bar->width() / 2, bar->height() - 1)).toPoint();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, top);
+        QTest::mouseMove(window, bottom);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, bottom);
+        return true;
     }
 
     static int countListed(QQuickItem *list)
