@@ -107,6 +107,17 @@ bool isMeasResultVariable(const netsnmp_pdu *pdu)
     return true;
 }
 
+// A console trace: the workers of several devices write side by side, so each line goes
+// out whole, with its line end, in one write.
+void writeTrace(const QByteArray &line)
+{
+    ::flockfile(stdout);
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    ::funlockfile(stdout);
+}
+
 } // namespace
 
 LevelChecker::LevelChecker(int deviceNo, QString name, const quint32 *ipAddress, int inputType,
@@ -759,7 +770,7 @@ int LevelChecker::print_result(int status, netsnmp_session *session, netsnmp_pdu
     if (!isMonitoring())
         return 0;
 
-    std::fprintf(stdout, "%s: ", "print_result");
+    const QByteArray trace("print_result: ");
     QByteArray peer("adress_err");
     if (session && session->peername) {
         const QByteArray name(session->peername);
@@ -771,13 +782,12 @@ int LevelChecker::print_result(int status, netsnmp_session *session, netsnmp_pdu
     const int channelIndex = currentChannelIndex();
 
     if (status == 2) {
-        std::fprintf(stdout, "%s: Timeout,%d\n", peer.constData(), channelIndex);
-        std::fflush(stdout);
+        writeTrace(trace + peer + ": Timeout," + QByteArray::number(channelIndex));
         emitResponse(peerName, QStringLiteral("Timeout,%1\n").arg(channelIndex));
         return 0;
     }
     if (!pdu) {
-        std::fflush(stdout);
+        writeTrace(trace);
         return 0;
     }
 
@@ -793,13 +803,12 @@ int LevelChecker::print_result(int status, netsnmp_session *session, netsnmp_pdu
         } else {
             std::snprintf(buffer, sizeof buffer, "%s", "(none)");
         }
-        std::fprintf(stdout, "%s: %s: %s\n", peer.constData(), buffer, snmp_errstring(int(pdu->errstat)));
-        std::fflush(stdout);
+        writeTrace(trace + peer + ": " + QByteArray(buffer) + ": " + snmp_errstring(int(pdu->errstat)));
         emitResponse(peerName, QStringLiteral("Error,%1\n").arg(channelIndex));
         return 0;
     }
 
-    std::fflush(stdout);
+    writeTrace(trace);
     for (const netsnmp_variable_list *variable = pdu->variables; variable;
          variable = variable->next_variable) {
         const int length = renderVariable(buffer, sizeof buffer, variable);

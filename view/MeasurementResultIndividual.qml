@@ -465,8 +465,11 @@ Item {
                              { y: 84, text: "1E-8" }]
             }
 
-            // Times of the points under the graphs, every tenth one at 100 points.
+            // Times of the points under the graphs, every tenth one at 100 points. Each is
+            // centred on its point, but none reaches past the graphs' right end: the newest,
+            // at that end, is right-aligned to its point and stays inside the window.
             Item {
+                objectName: "timeLabels"
                 x: berGraph.x + 44 + berGraph.margin
                 y: berGraph.y + berGraph.height + 2
                 width: page.graphxsize
@@ -475,7 +478,8 @@ Item {
                     model: individualResultsModel
                     Text {
                         visible: !page.checkpoint || index % 10 === 0
-                        x: (page.numbergraph - index) * page.graphinterval - width / 2
+                        x: Math.min((page.numbergraph - index) * page.graphinterval - width / 2,
+                                    page.graphxsize - width)
                         y: index % 2 === 0 ? 0 : 11
                         text: model.time === "---" || model.time === undefined ? "" : model.time
                         font.family: page.fontName

@@ -737,6 +737,46 @@ private slots:
         QCOMPARE(area->property("interactive").toBool(), false);
     }
 
+    // A full window of points, 10 or every tenth of 100: each time label under the graphs
+    // lies inside the window, the newest one at the graphs' right end included.
+    void timeLabelsInsideWindow_data()
+    {
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<int>("labels");
+        QTest::newRow("10 points") << QStringLiteral("10") << 10;
+        QTest::newRow("100 points") << QStringLiteral("100") << 10;
+    }
+
+    void timeLabelsInsideWindow()
+    {
+        QFETCH(QString, points);
+        QFETCH(int, labels);
+        open(3, BandTerrestrial, QStringLiteral("20"));
+        click("comboboxchangedisplaypoint", points);
+        QCOMPARE(graph()->count(), points.toInt());
+        auto *area = host->window->findChild<QQuickItem *>(QStringLiteral("timeLabels"));
+        QVERIFY(area);
+        const QRectF window(0, 0, host->window->width(), host->window->height());
+        QCOMPARE(window.width(), 1010.0);
+        QStringList shown;
+        qreal newestRight = 0;
+        for (QQuickItem *label : area->childItems()) {
+            const QString text = label->property("text").toString();
+            if (!label->isVisible() || text.isEmpty())
+                continue;
+            shown.append(text);
+            const QRectF place = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+            QVERIFY2(label->width() > 0 && window.contains(place),
+                     qPrintable(QStringLiteral("%1 at %2..%3").arg(text).arg(place.left()).arg(place.right())));
+            newestRight = qMax(newestRight, place.right());
+        }
+        QCOMPARE(shown.size(), labels);
+        // The newest point's time ends at its point, the graphs' right end.
+        QVERIFY(shown.contains(QStringLiteral("04:59:00")));
+        QCOMPARE(newestRight, area->mapToScene(QPointF(area->width(), 0)).x());
+        click("comboboxchangedisplaypoint", QStringLiteral("10"));
+    }
+
     // The life cycle and the page's button names.
     void lifeCycle()
     {
