@@ -97,7 +97,7 @@ SIDE=$!
 # The first state letter of process $1 (empty once it is gone; Z until it is reaped).
 state() { sed -n 's/^.*) \(.\).*/\1/p' "/proc/$1/stat" 2>/dev/null || true; }
 # A signal goes to the program once its shell has named it (Xvfb may take a while to
-# come up); a second one too, which the program takes as "end at once".
+# come up); a second one too, which the program drops while its close runs.
 pass_on() {
   while [ ! -s "$RUN_DIR/pid" ]; do
     case $(state "$SIDE") in ''|Z) return 0 ;; esac
