@@ -84,21 +84,8 @@ private slots:
         QVERIFY(sim.setFault(1, SimDevices::Fault::None));
         QVERIFY(sim.clearLog(1));
         fx.reset(new DetailsHost);
-        QVERIFY(fx->root.prepare());
-        QVERIFY(ResultListSetup::writeSettings(QStringLiteral("C:\\VELMORA\\NRT52\\Data"), 0, 0));
-        fx->host.reset(new FrameHost);
-        QVERIFY(fx->host->isValid() && fx->host->waitForBoot());
-        device = fx->addDevice(QStringLiteral("本社"), sim.host(1), sim.port(1));
+        device = fx->startWithLoadedDevice(sim.host(1), sim.port(1), CommittedPlan, CommittedAlert);
         QVERIFY(device);
-        QVERIFY(fx->writePlan(1, ChannelSettingFile::Copy::Committed, CommittedPlan));
-        QVERIFY(fx->writeAlert(1, AlertSettingFile::Copy::Committed, DetailsHost::alertHeader() + CommittedAlert));
-        MeasuredChannelPlan plan;
-        QVERIFY(ChannelSettingFile::readMeasured(fx->planPath(1, ChannelSettingFile::Copy::Committed), &plan));
-        ChannelSettingFile::applyTo(device, plan);
-        QVector<AlertSettingRow> thresholds;
-        QVERIFY(AlertSettingFile::read(fx->alertPath(1, AlertSettingFile::Copy::Committed), &thresholds));
-        AlertSettingFile::applyTo(device, thresholds);
-        device->setMeasurable(1);
         device->setMeasurementState(1);
         fx->host->frame->responseHandler()->onMakeMeasurementResultModel();
     }

@@ -42,6 +42,31 @@ public:
         return list->device(number - 1);
     }
 
+    // A fresh main window whose device 1, named 本社 at the given address, holds the committed
+    // plan and thresholds loaded as start-up loads them, ready to measure; null on a failure.
+    LevelChecker *startWithLoadedDevice(const QString &address, int port, const QByteArray &planRows,
+                                        const QByteArray &alertRows)
+    {
+        if (!root.prepare()
+            || !ResultListSetup::writeSettings(QStringLiteral("C:\\VELMORA\\NRT52\\Data"), 0, 0))
+            return nullptr;
+        host.reset(new FrameHost);
+        if (!host->isValid() || !host->waitForBoot())
+            return nullptr;
+        LevelChecker *device = addDevice(QStringLiteral("本社"), address, port);
+        MeasuredChannelPlan plan;
+        QVector<AlertSettingRow> thresholds;
+        if (!device || !writePlan(1, ChannelSettingFile::Copy::Committed, planRows)
+            || !writeAlert(1, AlertSettingFile::Copy::Committed, alertHeader() + alertRows)
+            || !ChannelSettingFile::readMeasured(planPath(1, ChannelSettingFile::Copy::Committed), &plan)
+            || !AlertSettingFile::read(alertPath(1, AlertSettingFile::Copy::Committed), &thresholds))
+            return nullptr;
+        ChannelSettingFile::applyTo(device, plan);
+        AlertSettingFile::applyTo(device, thresholds);
+        device->setMeasurable(1);
+        return device;
+    }
+
     QString planPath(int deviceNo, ChannelSettingFile::Copy copy) const
     {
         return ChannelSettingFile::filePath(deviceNo, copy);
