@@ -147,8 +147,14 @@ private slots:
         if (how == QLatin1String("ctrl-c")) {
             // A terminal of its own: script(1) gives run.sh a pseudo-terminal, whose Ctrl-C
             // reaches run.sh's foreground group as a terminal's does. Should the test die,
-            // the terminal hangs up, which run.sh passes on as well.
-            run.start(QStringLiteral("script"), {"-q", "-e", "-c", runScript, "/dev/null"});
+            // the terminal hangs up, which run.sh passes on as well. The shell script(1)
+            // starts execs run.sh, as a terminal's shell gives it a group of its own: a shell
+            // left waiting in that group (dash, where SHELL is unset) would die of the Ctrl-C
+            // and lose run.sh's exit status.
+            env.insert("SHELL", "/bin/sh");
+            run.setProcessEnvironment(env);
+            run.start(QStringLiteral("script"),
+                      {"-q", "-e", "-c", QStringLiteral("exec '%1'").arg(runScript), "/dev/null"});
         } else {
             run.start(runScript, QStringList());
         }
