@@ -109,17 +109,17 @@ private slots:
         QVERIFY(folder.isValid());
     }
 
-    void closesOnSignal_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("SIGTERM to run.sh") << QStringLiteral("term");
-        QTest::newRow("Ctrl-C in its terminal") << QStringLiteral("ctrl-c");
-        QTest::newRow("a second SIGTERM during the close") << QStringLiteral("twice");
-    }
+    // One function each, not rows of one: Qt's function time-out (300 s) spans all rows of a
+    // function, and three whole runs of the demo on two loaded cores can take longer.
+    void closesOnSigterm() { closesOnSignal(QStringLiteral("term")); }
+    void closesOnCtrlC() { closesOnSignal(QStringLiteral("ctrl-c")); }
+    void closesOnSecondSigtermDuringTheClose() { closesOnSignal(QStringLiteral("twice")); }
 
-    void closesOnSignal()
+private:
+    // how: "term" (SIGTERM to run.sh), "ctrl-c" (Ctrl-C in its terminal) or "twice" (a second
+    // SIGTERM while run.sh waits for the close).
+    void closesOnSignal(const QString &how)
     {
-        QFETCH(QString, how);
         const QString base = folder.path() + QLatin1Char('/') + how;
         const QString root = base + "/root";
         const QString out = base + "/terminal.out";
