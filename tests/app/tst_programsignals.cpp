@@ -59,8 +59,10 @@ private:
         QVERIFY(screen.startProgram(path, program));
 
         const QString log1 = path + "/work/Data/LOG/機器No1/" + day();
+        // Generous: under the sanitizers, beside other tests on two cores, the program has
+        // taken over 90 s to write its first line.
         QTRY_VERIFY2_WITH_TIMEOUT(readAll(log1).count('\n') > 0,
-                                  qPrintable("no result line of device 1 (the program's window or its measuring did not come)" + ProgramOnDisplay::lastWords(path)), 90000);
+                                  qPrintable("no result line of device 1 (the program's window or its measuring did not come)" + ProgramOnDisplay::lastWords(path)), 180000);
         QVERIFY(screen.runTool(QStringList {"click"} + DeviceSettingButton));
         // The device setting screen drawn: its apply button in its blue.
         const QString shown = screen.waitForColour(QPoint(ApplyButton.at(0).toInt(), ApplyButton.at(1).toInt()),
