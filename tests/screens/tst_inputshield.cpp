@@ -38,28 +38,41 @@ bool clickWindow()
     return tool.waitForFinished(30000) && tool.exitCode() == 0;
 }
 
+// Each step the child reaches, on its standard output: a child that does not end shows
+// where it stopped.
+void childStep(const char *step)
+{
+    std::printf("step %s\n", step);
+    std::fflush(stdout);
+}
+
 // The child: a window, an operation during which it is clicked, then a click after the
 // operation. Prints how many presses the window had.
 int runChild(bool shielded)
 {
+    childStep("window");
     ClickCounter window;
     window.setGeometry(0, 0, 300, 200);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 2;
     QTest::qWait(200);
+    childStep("exposed");
 
     {
         std::unique_ptr<InputShield> shield(shielded ? new InputShield : nullptr);
         // Busy while clicked, then a wait of the kind operations make.
         if (!clickWindow())
             return 3;
+        childStep("clicked during the operation");
         QThread::msleep(300);
         QCoreApplication::processEvents(InputShield::waitFlags());
     }
 
+    childStep("operation over");
     if (!clickWindow())
         return 3;
+    childStep("clicked after it");
     if (!QTest::qWaitFor([&window] { return window.presses > 0; }, 10000))
         return 4;
     // Time for a second press, should one come.
@@ -107,11 +120,12 @@ private slots:
         if (!child.waitForFinished(60000)) {
             child.kill();
             child.waitForFinished();
-            QFAIL("the child did not end");
+            QFAIL(qPrintable("the child did not end; its steps:\n" + QString::fromLatin1(child.readAllStandardOutput())));
         }
-        QCOMPARE(child.exitCode(), 0);
-        QCOMPARE(QString::fromLatin1(child.readAllStandardOutput()).trimmed(),
-                 QStringLiteral("presses %1").arg(presses));
+        const QStringList lines = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+        QVERIFY2(child.exitCode() == 0, qPrintable(QStringLiteral("exit code %1; steps:\n").arg(child.exitCode())
+                                                   + lines.join(QLatin1Char('\n'))));
+        QCOMPARE(lines.last(), QStringLiteral("presses %1").arg(presses));
     }
 };
 

@@ -63,8 +63,9 @@ bool PictureDisplay::start()
         ::dup2(null, 0);
         ::dup2(null, 1);
         ::dup2(null, 2);
+        // -noreset: a client connecting while the server resets after its last one can hang.
         ::execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                "-ac", static_cast<char *>(nullptr));
+                "-ac", "-noreset", static_cast<char *>(nullptr));
         ::_exit(127);
     }
     ::close(ends[1]);

@@ -63,8 +63,10 @@ bool ProgramOnDisplay::hasXvfb()
 
 bool ProgramOnDisplay::startDisplay()
 {
+    // -noreset: when its last client leaves, an X server resets itself, and a client that
+    // connects meanwhile (the next program of the test) can wait for ever for its answer.
     m_xvfb.start(QStringLiteral("Xvfb"),
-                 {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-ac"});
+                 {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-ac", "-noreset"});
     if (!m_xvfb.waitForStarted()
         // A loaded machine can take Xvfb several seconds to come up.
         || !QTest::qWaitFor([this] { return m_xvfb.canReadLine(); }, 30000))
