@@ -16,8 +16,7 @@ const QByteArray Registration =
                    "シリアルナンバー,MACアドレス,バージョン,測定状態,MER/CN(地デジ),MER/CN(CATV)\n"
                    "1,一号,127.0.0.9,同軸,連続,常時,常時,1550,SN1,MAC1,FW1,1,MER,MER\n")
         .toUtf8();
-const QByteArray PlanHeader =
-    "'BandTabIndex,Channel,Frequency[KHz],BroadbandSystem,localFrequency[KHz],powerSupply,measuring\n";
+const QByteArray PlanHeader = TestFiles::planHeader();
 // Two channels measured.
 const QByteArray Committed = PlanHeader + "0,13,473143,0,0,0,1\n0,14,479143,0,0,0,0\n7,UL 1,14000,0,0,0,1\n";
 // The dead run's unsaved tick on channel 14.

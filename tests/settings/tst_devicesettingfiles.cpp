@@ -19,14 +19,10 @@
 
 namespace {
 
-const QByteArray Header = QStringLiteral("No,名称,IPアドレス,同軸/光,サイクル間隔,測定開始時間,測定終了時間,光波長,"
-                                         "シリアルナンバー,MACアドレス,バージョン,測定状態,MER/CN(地デジ),MER/CN(CATV)\n")
-                              .toUtf8();
-const QByteArray ListHeader = QStringLiteral("No,名称,IPアドレス,同軸/光,サイクル間隔,測定開始時間,測定終了時間,光波長\n").toUtf8();
-const QByteArray PlanHeader =
-    "'BandTabIndex,Channel,Frequency[KHz],BroadbandSystem,localFrequency[KHz],powerSupply,measuring\n";
-const QByteArray AlertHeader =
-    "'BandTabIndex,Channel,LevelMin,LevelMax,MER/CN,BER,HikariLevelMin,HikariLevelMax,ConvertCNR\n";
+const QByteArray Header = TestFiles::registrationHeader();
+const QByteArray ListHeader = TestFiles::deviceListHeader();
+const QByteArray PlanHeader = TestFiles::planHeader();
+const QByteArray AlertHeader = TestFiles::alertHeader();
 
 // What the end of the readout adds: no device of these tests answers.
 const QString Unread = QStringLiteral("\n機器No.1(D1)、機器No.2(D2) の機器情報を取得できませんでした。");

@@ -16,4 +16,11 @@ public:
     // Copies the template channel plan that ships with the program (demo/root of the source
     // tree, NRT52_SOURCE_DIR) to its place below NRT52_ROOT; false when it could not.
     static bool installTemplatePlan();
+
+    // The first lines of the setting files, as the program writes them: the registration, the
+    // device list export, a channel plan and an alert setting.
+    static QByteArray registrationHeader();
+    static QByteArray deviceListHeader();
+    static QByteArray planHeader();
+    static QByteArray alertHeader();
 };
