@@ -212,7 +212,10 @@ private:
         const QRegularExpression trace(QStringLiteral("^print_result: (\\S+: Timeout,\\d+|\\S+: \\S+: .+)?$"));
         int traces = 0;
         for (const QString &line : QString::fromUtf8(readAll(out)).split(QLatin1Char('\n'))) {
-            const QString text = QString(line).remove(QLatin1Char('\r'));
+            QString text = QString(line).remove(QLatin1Char('\r'));
+            // The terminal echoes the typed Ctrl-C as "^C", with no line end of its own.
+            if (how == QLatin1String("ctrl-c") && text.startsWith(QLatin1String("^C")))
+                text.remove(0, 2);
             if (!text.contains(QLatin1String("print_result")))
                 continue;
             ++traces;
