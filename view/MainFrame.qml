@@ -34,6 +34,11 @@ ApplicationWindow {
     property int screenWidth: width
     property int screenHeight: height - buttonColumn.height
 
+    // Over once the window goes: a page still in the making then (a close in the first
+    // seconds) is interrupted, and its late end must not act on the window.
+    readonly property var frameLife: ({ over: false })
+    Component.onDestruction: frameLife.over = true
+
     signal open(string screenName)
     signal close(string signalName)
     signal buttonClicked(string button)
@@ -69,6 +74,9 @@ ApplicationWindow {
     function pushScreenOnlyLater(screen, then) {
         var component = Qt.createComponent(screen, Component.Asynchronous)
         var started = false
+        // Read in the making's late ends from this closure: the window's own names are gone
+        // with it.
+        var life = frameLife
         function place(page) {
             popTop()
             if (page)
@@ -76,7 +84,7 @@ ApplicationWindow {
             then()
         }
         function incubate() {
-            if (started || component.status === Component.Loading)
+            if (life.over || started || component.status === Component.Loading)
                 return
             started = true
             if (component.status !== Component.Ready) {
@@ -90,6 +98,8 @@ ApplicationWindow {
                 return
             }
             incubator.onStatusChanged = function(status) {
+                if (life.over)
+                    return
                 if (status === Component.Error)
                     console.warn("a page could not be made: " + screen)
                 if (status !== Component.Loading)

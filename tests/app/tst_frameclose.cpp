@@ -10,6 +10,7 @@
 #include "support/SimDevices.h"
 
 #include <QElapsedTimer>
+#include <QJSValue>
 #include <QQuickItem>
 
 namespace {
@@ -207,6 +208,36 @@ private slots:
         QCOMPARE(host->quitRequests, 1);
         QCOMPARE(root->logMessages().count("[MainFrameViewModel] 測定中のレベルチェッカーを停止する"), 1);
         host.reset();
+    }
+
+    // The window goes while a page is still being made (a close in the first seconds, while
+    // the start-up pages are made): the making's late end must not act on the gone window.
+    void closeWhileAPageIsMade_data()
+    {
+        QTest::addColumn<int>("afterMs");
+        QTest::newRow("at once") << 0;
+        QTest::newRow("after a slice") << 5;
+        QTest::newRow("later") << 60;
+    }
+
+    void closeWhileAPageIsMade()
+    {
+        QFETCH(int, afterMs);
+        QVERIFY(root->writeSetting("DeviceRegistSetting.csv", crlf(Header14)));
+        auto host = std::make_unique<FrameHost>(false);
+        QVERIFY(host->isValid());
+        {
+            // Gone before the engine is.
+            const QJSValue then = host->engine->evaluate(QStringLiteral("(function() {})"));
+            QVERIFY(QMetaObject::invokeMethod(host->window, "pushScreenOnlyLater",
+                                              Q_ARG(QVariant, QStringLiteral("MeasurementResult.qml")),
+                                              Q_ARG(QVariant, QVariant::fromValue(then))));
+        }
+        if (afterMs > 0)
+            QTest::qWait(afterMs);
+        host.reset();
+        // Events still due for the gone window find nothing of it.
+        QTest::qWait(100);
     }
 
     void failedWriteIsLoggedAndKeepsTheOldFile()
