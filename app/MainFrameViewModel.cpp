@@ -218,6 +218,8 @@ void MainFrameViewModel::createConnection(QObject *root)
     connect(root, SIGNAL(homeButtonCliecked()), this, SLOT(onHomeButtonClicked()));
     connect(this, SIGNAL(changeHomeDialog()), root, SLOT(onChangeHomeDialog()));
     connect(this, SIGNAL(changeHomeDialogNotify()), root, SLOT(onChangeHomeDialog()));
+    // Before the quit: a page left half built when the window goes is never freed.
+    connect(this, SIGNAL(closeFinished()), root, SLOT(finishPageMaking()));
     connect(root, SIGNAL(scaleButtonClicked(double)), this, SLOT(onScaleButtonClicked(double)));
 }
 

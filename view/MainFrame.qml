@@ -38,6 +38,10 @@ ApplicationWindow {
     // seconds) is interrupted, and its late end must not act on the window.
     readonly property var frameLife: ({ over: false })
     Component.onDestruction: frameLife.over = true
+    // Ended by the close: no page is begun any more, and the one being built is finished at
+    // once. A build the window's end cuts short leaves parts of the page behind in Qt.
+    property bool pageMakingEnded: false
+    property var pageBuild: null
 
     signal open(string screenName)
     signal close(string signalName)
@@ -68,10 +72,20 @@ ApplicationWindow {
         stackView.push(page, {}, StackView.Immediate)
     }
 
+    function finishPageMaking() {
+        pageMakingEnded = true
+        var build = pageBuild
+        pageBuild = null
+        if (build && build.status === Component.Loading)
+            build.forceCompletion()
+    }
+
     // As pushScreenOnly, with the page made a slice at a time between other events: the
     // first making of a page (fonts, styles, fifty table rows) held the window for a quarter
     // of a second. then() runs once the page is on top (or could not be made).
     function pushScreenOnlyLater(screen, then) {
+        if (pageMakingEnded)
+            return
         var component = Qt.createComponent(screen, Component.Asynchronous)
         var started = false
         // Read in the making's late ends from this closure: the window's own names are gone
@@ -84,7 +98,7 @@ ApplicationWindow {
             then()
         }
         function incubate() {
-            if (life.over || started || component.status === Component.Loading)
+            if (life.over || pageMakingEnded || started || component.status === Component.Loading)
                 return
             started = true
             if (component.status !== Component.Ready) {
@@ -97,9 +111,12 @@ ApplicationWindow {
                 place(incubator.object)
                 return
             }
+            pageBuild = incubator
             incubator.onStatusChanged = function(status) {
                 if (life.over)
                     return
+                if (status !== Component.Loading && pageBuild === incubator)
+                    pageBuild = null
                 if (status === Component.Error)
                     console.warn("a page could not be made: " + screen)
                 if (status !== Component.Loading)

@@ -240,6 +240,41 @@ private slots:
         QTest::qWait(100);
     }
 
+    // The close comes while a page is being built: the build is finished before the program
+    // may end, and no other page is begun. Cut short by the window's end, the build would leave
+    // parts of the page unfreed (seen by the sanitizer build at the test's end).
+    void closeFinishesThePageBeingBuilt()
+    {
+        QVERIFY(root->writeSetting("DeviceRegistSetting.csv", crlf(Header14)));
+        FrameHost host(false);
+        QVERIFY(host.isValid());
+        // Gone before the engine is.
+        const auto makePage = [&host](const QString &screen) {
+            const QJSValue then = host.engine->evaluate(QStringLiteral("(function() {})"));
+            return QMetaObject::invokeMethod(host.window, "pushScreenOnlyLater", Q_ARG(QVariant, screen),
+                                             Q_ARG(QVariant, QVariant::fromValue(then)));
+        };
+        // Made once, the page's file is compiled; made again, the page itself is built in
+        // slices, long enough for the close to come between them.
+        QVERIFY(makePage(QStringLiteral("DeviceSetting.qml")));
+        QTRY_COMPARE_WITH_TIMEOUT(host.currentPageName(), QStringLiteral("DeviceSetting"), 30000);
+        QObject *firstPage = host.child("stackView")->property("currentItem").value<QObject *>();
+        QVERIFY(makePage(QStringLiteral("DeviceSetting.qml")));
+        QTest::qWait(20);
+        QVERIFY2(host.child("stackView")->property("currentItem").value<QObject *>() == firstPage,
+                 "the page was built at once");
+
+        host.frame->closeAfterRunningOperation();
+        QCOMPARE(host.quitRequests, 1);
+        QObject *secondPage = host.child("stackView")->property("currentItem").value<QObject *>();
+        QVERIFY(secondPage && secondPage != firstPage);
+        QCOMPARE(secondPage->objectName(), QStringLiteral("DeviceSetting"));
+        // No page is begun after the close.
+        QVERIFY(makePage(QStringLiteral("MeasurementResult.qml")));
+        QTest::qWait(500);
+        QCOMPARE(host.currentPageName(), QStringLiteral("DeviceSetting"));
+    }
+
     void failedWriteIsLoggedAndKeepsTheOldFile()
     {
         // The registration file, read at the start, cannot be replaced at the close: a folder

@@ -48,7 +48,9 @@ public:
             "is not a type", "Cannot assign", "Unable to assign", "is not defined",
             "Type MessageDialog unavailable", "Cannot anchor", "Cannot open", "failed to load",
             "Binding loop", "Component is not ready", "Invalid property", "Cannot override",
-            "QQmlComponent", "QQmlApplicationEngine failed"};
+            "QQmlComponent", "QQmlApplicationEngine failed",
+            // A page cut short by the engine's end: Qt leaves parts of it unfreed.
+            "in the process of being created at engine destruction"};
         for (const char *pattern : patterns) {
             if (text.contains(QLatin1String(pattern)))
                 return true;
@@ -223,7 +225,10 @@ public:
 
     ~FrameHost()
     {
-        // As main ends: the application object first, then the frame, then the engine.
+        // As main ends: after the close's end of the page making (main's only way out of its
+        // event loop), the application object, then the frame, then the engine.
+        if (window)
+            QMetaObject::invokeMethod(window, "finishPageMaking");
         delete app;
         delete frame;
         engine.reset();
