@@ -51,6 +51,12 @@ public:
             PlatformSleep::sleepMs(static_cast<unsigned long>(block));
             busy.store(false);
         }
+        if (holdFirstCall.exchange(false)) {
+            busy.store(true);
+            while (!released.load())
+                PlatformSleep::sleepMs(5);
+            busy.store(false);
+        }
         --inside;
     }
 
@@ -71,6 +77,9 @@ public:
     std::atomic<int> maxInside { 0 };
     std::atomic<int> blockFirstCallMs { 0 };
     std::atomic<bool> busy { false };
+    // The first call blocks until released, however slowly the machine runs meanwhile.
+    std::atomic<bool> holdFirstCall { false };
+    std::atomic<bool> released { false };
 
 private:
     QElapsedTimer clock;
@@ -129,6 +138,9 @@ private slots:
     {
         // Every pair must be gone before the next case, or a later failure hides a leak.
         for (const Pair &pair : qAsConst(pairs)) {
+            // A case that failed before it released its held call.
+            if (pair.task)
+                pair.task->released.store(true);
             if (pair.thread)
                 pair.thread->quitThread();
         }
@@ -284,7 +296,7 @@ private slots:
         const Pair pair = makePair(50);
         pairs.append(pair);
         QSignalSpy alarms(pair.thread.data(), &ThreadBase::alarm);
-        pair.task->blockFirstCallMs.store(1500);
+        pair.task->holdFirstCall.store(true);
         QTRY_VERIFY(pair.task->busy.load());
         const int alarmsBusy = alarms.count();
 
@@ -293,12 +305,13 @@ private slots:
         QTimer clock;
         QSignalSpy clockTicks(&clock, &QTimer::timeout);
         clock.start(50);
-        QTRY_VERIFY(clockTicks.count() >= 20 || !pair.task->busy.load());
-        QVERIFY2(pair.task->busy.load(), "the machine is too slow for this case");
+        QTRY_VERIFY_WITH_TIMEOUT(clockTicks.count() >= 20, 60000);
+        QVERIFY(pair.task->busy.load());
         QCOMPARE(alarms.count(), alarmsBusy);
         QCOMPARE(pair.task->calls.load(), 1);
 
         // When the busy call returns, ticks go on as before.
+        pair.task->released.store(true);
         QTRY_VERIFY(pair.task->calls.load() >= 4);
         QCOMPARE(pair.task->maxInside.load(), 1);
     }
