@@ -27,6 +27,15 @@ QByteArray crlf(const QString &text)
     return text.toUtf8().replace("\n", "\r\n");
 }
 
+// Has the frame make `screen` in slices, as it makes its start-up pages.
+bool makePageLater(const FrameHost &host, const QString &screen)
+{
+    // Gone before the engine is.
+    const QJSValue then = host.engine->evaluate(QStringLiteral("(function() {})"));
+    return QMetaObject::invokeMethod(host.window, "pushScreenOnlyLater", Q_ARG(QVariant, screen),
+                                     Q_ARG(QVariant, QVariant::fromValue(then)));
+}
+
 void click(QQuickWindow *window, QQuickItem *item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -226,13 +235,7 @@ private slots:
         QVERIFY(root->writeSetting("DeviceRegistSetting.csv", crlf(Header14)));
         auto host = std::make_unique<FrameHost>(false);
         QVERIFY(host->isValid());
-        {
-            // Gone before the engine is.
-            const QJSValue then = host->engine->evaluate(QStringLiteral("(function() {})"));
-            QVERIFY(QMetaObject::invokeMethod(host->window, "pushScreenOnlyLater",
-                                              Q_ARG(QVariant, QStringLiteral("MeasurementResult.qml")),
-                                              Q_ARG(QVariant, QVariant::fromValue(then))));
-        }
+        QVERIFY(makePageLater(*host, QStringLiteral("MeasurementResult.qml")));
         if (afterMs > 0)
             QTest::qWait(afterMs);
         host.reset();
@@ -248,21 +251,13 @@ private slots:
         QVERIFY(root->writeSetting("DeviceRegistSetting.csv", crlf(Header14)));
         FrameHost host(false);
         QVERIFY(host.isValid());
-        // Gone before the engine is.
-        const auto makePage = [&host](const QString &screen) {
-            const QJSValue then = host.engine->evaluate(QStringLiteral("(function() {})"));
-            return QMetaObject::invokeMethod(host.window, "pushScreenOnlyLater", Q_ARG(QVariant, screen),
-                                             Q_ARG(QVariant, QVariant::fromValue(then)));
-        };
-        // Made once, the page's file is compiled; made again, the page itself is built in
-        // slices, long enough for the close to come between them.
-        QVERIFY(makePage(QStringLiteral("DeviceSetting.qml")));
+        // Made once, the page's file is compiled; made again, the page itself is built, in
+        // slices between events: the close comes before the first.
+        QVERIFY(makePageLater(host, QStringLiteral("DeviceSetting.qml")));
         QTRY_COMPARE_WITH_TIMEOUT(host.currentPageName(), QStringLiteral("DeviceSetting"), 30000);
         QObject *firstPage = host.child("stackView")->property("currentItem").value<QObject *>();
-        QVERIFY(makePage(QStringLiteral("DeviceSetting.qml")));
-        QTest::qWait(20);
-        QVERIFY2(host.child("stackView")->property("currentItem").value<QObject *>() == firstPage,
-                 "the page was built at once");
+        QVERIFY(makePageLater(host, QStringLiteral("DeviceSetting.qml")));
+        QCOMPARE(host.child("stackView")->property("currentItem").value<QObject *>(), firstPage);
 
         host.frame->closeAfterRunningOperation();
         QCOMPARE(host.quitRequests, 1);
@@ -270,7 +265,7 @@ private slots:
         QVERIFY(secondPage && secondPage != firstPage);
         QCOMPARE(secondPage->objectName(), QStringLiteral("DeviceSetting"));
         // No page is begun after the close.
-        QVERIFY(makePage(QStringLiteral("MeasurementResult.qml")));
+        QVERIFY(makePageLater(host, QStringLiteral("MeasurementResult.qml")));
         QTest::qWait(500);
         QCOMPARE(host.currentPageName(), QStringLiteral("DeviceSetting"));
     }
