@@ -41,6 +41,7 @@ ApplicationWindow {
     // Ended by the close: no page is begun any more, and the one being built is finished at
     // once. A build the window's end cuts short leaves parts of the page behind in Qt.
     property bool pageMakingEnded: false
+    // The page build begun last, done or not.
     property var pageBuild: null
 
     signal open(string screenName)
@@ -74,10 +75,8 @@ ApplicationWindow {
 
     function finishPageMaking() {
         pageMakingEnded = true
-        var build = pageBuild
-        pageBuild = null
-        if (build && build.status === Component.Loading)
-            build.forceCompletion()
+        if (pageBuild && pageBuild.status === Component.Loading)
+            pageBuild.forceCompletion()
     }
 
     // As pushScreenOnly, with the page made a slice at a time between other events: the
@@ -115,8 +114,6 @@ ApplicationWindow {
             incubator.onStatusChanged = function(status) {
                 if (life.over)
                     return
-                if (status !== Component.Loading && pageBuild === incubator)
-                    pageBuild = null
                 if (status === Component.Error)
                     console.warn("a page could not be made: " + screen)
                 if (status !== Component.Loading)
