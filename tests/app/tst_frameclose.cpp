@@ -8,6 +8,7 @@
 #include "monitor/LevelChecker.h"
 #include "screens/HomeViewModel.h"
 #include "support/SimDevices.h"
+#include "support/TestFiles.h"
 
 #include <QElapsedTimer>
 #include <QJSValue>
@@ -15,9 +16,7 @@
 
 namespace {
 
-const QString Header14 = QStringLiteral(
-    "No,名称,IPアドレス,同軸/光,サイクル間隔,測定開始時間,測定終了時間,光波長,"
-    "シリアルナンバー,MACアドレス,バージョン,測定状態,MER/CN(地デジ),MER/CN(CATV)\n");
+const QString Header14 = QString::fromUtf8(TestFiles::registrationHeader());
 const QString Header11 = QStringLiteral(
     "No,名称,IPアドレス,同軸/光,サイクル間隔,測定開始時間,測定終了時間,"
     "シリアルナンバー,MACアドレス,バージョン,測定状態\n");
@@ -60,8 +59,7 @@ private:
                                  .arg(n)
                                  .arg(sim.address(n));
             QVERIFY(root->writeSetting(QStringLiteral("MeasurementChannelSetting/%1.csv").arg(n),
-                                       "'BandTabIndex,Channel,Frequency[KHz],BroadbandSystem,"
-                                       "localFrequency[KHz],powerSupply,measuring\n0,13,473142,0,0,0,1\n"));
+                                       TestFiles::planHeader() + "0,13,473142,0,0,0,1\n"));
         }
     }
 
