@@ -9,7 +9,8 @@
 #     --copies K           copies of the selection run at once in each round (default 2)
 #     --cores LIST         cores everything is pinned to with taskset (default 0,1)
 #     --busy B             busy loops on those cores beside the tests (default 0)
-#     --build DIR          build folder (default build)
+#     --build DIR          build folder (default build); a sanitizer build's tests run with
+#                          the options of ./test.sh --sanitize
 #     --logs DIR           where each copy's output is kept (default: a new folder in /tmp)
 #     --function F         only the test function F of the one test that -R names, run by
 #                          the test program itself with ctest's environment for it
@@ -39,7 +40,7 @@ while [ $# -gt 0 ]; do
     --build) build=$2; shift 2 ;;
     --logs) logs=$2; shift 2 ;;
     --function) function=$2; shift 2 ;;
-    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
     *) echo "stress.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -53,6 +54,11 @@ if [ ! -f "$build/CTestTestfile.cmake" ]; then
 fi
 command -v taskset >/dev/null || { echo "stress.sh: taskset is missing (util-linux)" >&2; exit 2; }
 build=$(cd "$build" && pwd)
+# The sanitizer build's tests run with the options ./test.sh --sanitize gives them: without
+# them every run fails on leaks that are suppressed there.
+if grep -q '^NRT52_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
+  . ./scripts/sanitizer-env.sh
+fi
 logs=${logs:-$(mktemp -d /tmp/stress.XXXXXX)}
 mkdir -p "$logs"
 
