@@ -137,7 +137,10 @@ MainFrameViewModel::MainFrameViewModel(ApplicationModel *applicationModel, QObje
     // The home view model loads the devices: every later view model finds them.
     viewModels.append(new HomeViewModel(ScreenHome, applicationModel, this));
     viewModels.append(new MeasurementResultViewModel(ScreenMeasurementResult, applicationModel, this));
-    viewModels.append(new DeviceSettingViewModel(ScreenDeviceSetting, applicationModel, this));
+    auto *deviceSetting = new DeviceSettingViewModel(ScreenDeviceSetting, applicationModel, this);
+    // The screen writes the registration at the end of its readouts: by the close's rule.
+    deviceSetting->setRegistrationOwner([this] { return ownsRegistration(); });
+    viewModels.append(deviceSetting);
     viewModels.append(new ChannelSettingViewModel(ScreenChannelSetting, applicationModel, this));
     viewModels.append(new ChannelDetailsViewModel(ScreenChannelDetails, applicationModel, this));
     viewModels.append(new MeasurementResultIndividualViewModel(ScreenResultIndividual, applicationModel, this));
@@ -419,8 +422,13 @@ void MainFrameViewModel::closeWritemMeasuerInfo()
             records.append(RegistrationFile::recordOf(*device));
     }
     // Replaced as a whole, port kept: a failed write leaves the previous file intact.
-    if (!RegistrationFile::write(RegistrationFile::filePath(), records))
+    if (!RegistrationFile::write(RegistrationFile::filePath(), records)) {
         log(QStringLiteral("DeviceRegistSetting.csv write ERROR"), LogError);
+        return;
+    }
+    // The devices removed since are out of the file now: their files go after it.
+    if (auto *deviceSetting = qobject_cast<DeviceSettingViewModel *>(viewModelOf(QStringLiteral("DeviceSetting"))))
+        deviceSetting->removeRetiredDeviceFiles();
 }
 
 void MainFrameViewModel::onWindowCloseNotify(bool value)

@@ -12,6 +12,7 @@
 #include "storage/AlertSettingFile.h"
 #include "storage/ChannelSettingFile.h"
 #include "storage/DevicePlanLoader.h"
+#include "storage/RetiredDeviceFiles.h"
 #include "storage/SettingFileText.h"
 
 #include <QCoreApplication>
@@ -419,6 +420,14 @@ void ChannelDetailsViewModel::activate()
     logLeave("activate");
 }
 
+// A file a removed device left under the number is not this row's: it counts as absent
+// until it is deleted with the registration's next write.
+bool ChannelDetailsViewModel::presentFile(const QString &path) const
+{
+    const RetiredDeviceFiles *retired = RetiredDeviceFiles::of(app());
+    return QFileInfo(path).isFile() && !(retired && retired->isRetired(path));
+}
+
 void ChannelDetailsViewModel::readChannelFiles()
 {
     const QString working = ChannelSettingFile::filePath(deviceNo, ChannelSettingFile::Copy::Working);
@@ -432,15 +441,17 @@ void ChannelDetailsViewModel::readChannelFiles()
             list->append(entryOf(row));
         return true;
     };
-    if (QFileInfo(working).isFile()) {
-        if (ChannelSettingFile::exists(deviceNo, ChannelSettingFile::Copy::Committed))
-            readInto(ChannelSettingFile::filePath(deviceNo, ChannelSettingFile::Copy::Committed), &committedPlan);
-        else if (ChannelSettingFile::exists(deviceNo, ChannelSettingFile::Copy::Pending))
-            readInto(ChannelSettingFile::filePath(deviceNo, ChannelSettingFile::Copy::Pending), &committedPlan);
+    if (presentFile(working)) {
+        const QString committed = ChannelSettingFile::filePath(deviceNo, ChannelSettingFile::Copy::Committed);
+        const QString pending = ChannelSettingFile::filePath(deviceNo, ChannelSettingFile::Copy::Pending);
+        if (presentFile(committed))
+            readInto(committed, &committedPlan);
+        else if (presentFile(pending))
+            readInto(pending, &committedPlan);
     }
     // Without the working copy there is no plan to edit; saving nothing would erase the
     // device's channels, so the screen refuses to save.
-    workingCopyMissing = !readInto(working, &workingPlan);
+    workingCopyMissing = (QFileInfo(working).isFile() && !presentFile(working)) || !readInto(working, &workingPlan);
     // The device takes its CATV variants with the saved plan (DevicePlanLoader): the screen
     // only shows the measured rows.
     for (const ChannelDetailsEntry &entry : qAsConst(workingPlan)) {
@@ -452,13 +463,14 @@ void ChannelDetailsViewModel::readChannelFiles()
 void ChannelDetailsViewModel::readAlertFile(QVector<AlertSettingRow> *alertRows, bool *alertFileExists)
 {
     QDir().mkpath(AlertSettingFile::folderPath());
-    const AlertSettingFile::Copy copy = AlertSettingFile::exists(deviceNo, AlertSettingFile::Copy::Pending)
-                                            ? AlertSettingFile::Copy::Pending
-                                            : AlertSettingFile::Copy::Committed;
-    *alertFileExists = AlertSettingFile::exists(deviceNo, copy);
+    const AlertSettingFile::Copy copy =
+        presentFile(AlertSettingFile::filePath(deviceNo, AlertSettingFile::Copy::Pending))
+            ? AlertSettingFile::Copy::Pending
+            : AlertSettingFile::Copy::Committed;
+    const QString path = AlertSettingFile::filePath(deviceNo, copy);
+    *alertFileExists = presentFile(path);
     if (!*alertFileExists)
         return;
-    const QString path = AlertSettingFile::filePath(deviceNo, copy);
     if (!AlertSettingFile::read(path, alertRows))
         log(path + QStringLiteral(" read ERROR"));
 }

@@ -140,6 +140,7 @@ public slots:
 
 private:
     void connectPage(bool connecting);
+    bool presentFile(const QString &path) const;
     void readChannelFiles();
     void readAlertFile(QVector<AlertSettingRow> *alertRows, bool *alertFileExists);
     void mergeThresholds(const QVector<AlertSettingRow> &alertRows);

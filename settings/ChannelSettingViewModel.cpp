@@ -6,6 +6,7 @@
 #include "monitor/DeviceList.h"
 #include "monitor/LevelChecker.h"
 #include "storage/ChannelSettingFile.h"
+#include "storage/RetiredDeviceFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -216,7 +217,10 @@ void ChannelSettingViewModel::activate()
     workingPlan.clear();
     loadedPlan.clear();
     committedPlan.clear();
-    const ChannelSettingFile::EditSources sources = ChannelSettingFile::editSources(deviceNo);
+    // A row given the number of a removed device whose files are not deleted yet starts
+    // afresh, not from the removed device's plan.
+    const ChannelSettingFile::EditSources sources =
+        ChannelSettingFile::editSources(deviceNo, RetiredDeviceFiles::of(model));
     if (!sources.comparedPath.isEmpty())
         readPlan(sources.comparedPath, &committedPlan);
     readPlan(sources.editedPath, &workingPlan);

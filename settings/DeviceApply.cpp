@@ -18,6 +18,7 @@
 #include "storage/DevicePlanLoader.h"
 #include "storage/DeviceRowCheck.h"
 #include "storage/RegistrationRecord.h"
+#include "storage/RetiredDeviceFiles.h"
 #include "storage/SettingFileText.h"
 
 #include <QEventLoop>
@@ -210,7 +211,7 @@ void DeviceApply::applyImported()
     // The devices past the imported list are gone with their files; no row is left past it.
     for (int deviceNo = list->deviceCount() + 1; deviceNo <= DeviceSettingViewModel::MaxRows; ++deviceNo) {
         if (deviceNo <= formerCount)
-            outcome.retire(deviceNo);
+            retire(deviceNo);
         else
             dropPendingPair(deviceNo);
     }
@@ -219,10 +220,27 @@ void DeviceApply::applyImported()
     readout.startDevicesPaced();
 }
 
+void DeviceApply::retire(int deviceNo)
+{
+    if (RetiredDeviceFiles *retired = screen.retiredFiles())
+        retired->retire(deviceNo);
+}
+
+bool DeviceApply::isRetired(const QString &path) const
+{
+    const RetiredDeviceFiles *retired = screen.retiredFiles();
+    return retired && retired->isRetired(path);
+}
+
 void DeviceApply::dropPendingPair(int deviceNo)
 {
-    if (!QFileInfo::exists(ChannelSettingFile::filePath(deviceNo, ChannelSettingFile::Copy::Pending))
-        && !QFileInfo::exists(AlertSettingFile::filePath(deviceNo, AlertSettingFile::Copy::Pending)))
+    const QString plan = ChannelSettingFile::filePath(deviceNo, ChannelSettingFile::Copy::Pending);
+    const QString thresholds = AlertSettingFile::filePath(deviceNo, AlertSettingFile::Copy::Pending);
+    if (!QFileInfo::exists(plan) && !QFileInfo::exists(thresholds))
+        return;
+    // A removed device's pair goes with its other files, once the registration without it
+    // is written.
+    if (isRetired(plan) || isRetired(thresholds))
         return;
     ChannelSettingFile::removePendingPair(deviceNo);
     screen.log(QStringLiteral("row %1 removed: its pending plan and thresholds deleted").arg(deviceNo));
@@ -248,7 +266,7 @@ void DeviceApply::removeClearedRows(int k)
             }
             // A worker still out keeps the device alive until it lets go.
             list->removeLastDevice();
-            outcome.retire(r + 1);
+            retire(r + 1);
             if (r < screen.savedRecords.size())
                 screen.savedRecords.removeAt(r);
         } else if (r >= list->deviceCount()) {
@@ -340,6 +358,13 @@ bool DeviceApply::run(bool readAll)
         applyImported();
 
     removeClearedRows(plan.clearedRows);
+
+    // The devices removed, now or by an earlier apply whose write failed, leave the
+    // registration now, and their files with them, before a new device can take their
+    // number; the readout's end writes it again with the identities it read.
+    const RetiredDeviceFiles *retired = screen.retiredFiles();
+    if (retired && retired->isPending())
+        screen.readoutEnd->saveRegistration();
 
     const int savedBefore = screen.savedRecords.size();
     const QVector<DeviceEditRecord> previouslySaved = screen.savedRecords;
@@ -478,10 +503,6 @@ bool DeviceApply::run(bool readAll)
         // Nothing to read: the readout ends with the apply, which writes the registration
         // and ends the pop-up.
         screen.readoutEnd->run();
-    } else if (outcome.hasRetired()) {
-        // The devices removed leave the registration now, and their files with them; the
-        // readout's end writes it again with the identities it read.
-        screen.readoutEnd->saveRegistration();
     }
 
     screen.ipAddressError = false;
@@ -507,6 +528,10 @@ void DeviceApply::loadPlans()
         // A device whose worker is still out keeps its plan; its pending plan waits.
         if (outcome.isSkipped(i))
             continue;
+        // A removed device's pair is not the new device's of its number.
+        if (isRetired(ChannelSettingFile::filePath(i + 1, ChannelSettingFile::Copy::Pending))
+            || isRetired(AlertSettingFile::filePath(i + 1, AlertSettingFile::Copy::Pending)))
+            continue;
         // Plan and thresholds go into service together or not at all; a pair that cannot
         // stays pending, and the device keeps measuring with its committed pair.
         if (!ChannelSettingFile::promotePendingPair(i + 1)) {
@@ -520,6 +545,10 @@ void DeviceApply::loadPlans()
         if (!device || outcome.isSkipped(i))
             continue;
         const int deviceNo = i + 1;
+        if (isRetired(ChannelSettingFile::filePath(deviceNo))) {
+            screen.log(QStringLiteral("device %1: the plan of the removed device %1 is not taken").arg(deviceNo));
+            continue;
+        }
         bool named = false;
         if (!DevicePlanLoader::loadPlan(device, deviceNo, DevicePlanLoader::Naming::PlanWithChannels, &named)) {
             screen.log(DevicePlanLoader::planErrorText(deviceNo));
@@ -557,6 +586,10 @@ void DeviceApply::loadThresholds()
         if (!device || outcome.isSkipped(i))
             continue;
         const int deviceNo = i + 1;
+        if (isRetired(AlertSettingFile::filePath(deviceNo))) {
+            screen.log(QStringLiteral("device %1: the thresholds of the removed device %1 are not taken").arg(deviceNo));
+            continue;
+        }
         if (!DevicePlanLoader::loadThresholds(device, deviceNo))
             screen.log(DevicePlanLoader::thresholdsErrorText(deviceNo));
     }

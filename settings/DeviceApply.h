@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 class DeviceApplyOutcome;
 class DeviceSettingViewModel;
@@ -46,6 +47,10 @@ private:
     void applyImported();
     void removeClearedRows(int clearedRows);
     void dropPendingPair(int deviceNo);
+    // Notes the files of a removed device's number, to go once the registration is written.
+    void retire(int deviceNo);
+    // Whether the file at path is one a removed device left.
+    bool isRetired(const QString &path) const;
     QList<int> registerNewRows();
     void noteSkipped(int deviceIndex);
 

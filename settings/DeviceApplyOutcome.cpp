@@ -55,13 +55,6 @@ QString DeviceApplyOutcome::noteSkipped(int deviceIndex, const char *step)
         .arg(QLatin1String(step));
 }
 
-QList<int> DeviceApplyOutcome::takeRetired()
-{
-    const QList<int> numbers = retiredNos;
-    retiredNos.clear();
-    return numbers;
-}
-
 QString DeviceApplyOutcome::finishedText(const QString &text) const
 {
     QString shown = text;

@@ -8,9 +8,8 @@
 
 // What an apply of the device setting screen and the end of its identity readout leave to
 // each other and to the operator: the devices restarted for the readout, the devices whose
-// worker did not leave its loop, the pending plans that could not go into service, the
-// devices whose identity was not read and the devices removed, whose files go once the
-// registration is written.
+// worker did not leave its loop, the pending plans that could not go into service and the
+// devices whose identity was not read.
 class DeviceApplyOutcome
 {
 public:
@@ -38,14 +37,6 @@ public:
     // "機器No.2(名前)" for each device of the ended readout whose identity was not read.
     void setUnread(const QStringList &devices) { unread = devices; }
 
-    void retire(int deviceNo)
-    {
-        if (!retiredNos.contains(deviceNo))
-            retiredNos.append(deviceNo);
-    }
-    bool hasRetired() const { return !retiredNos.isEmpty(); }
-    QList<int> takeRetired();
-
     // The text that ends an operation: text, then what could not be done, so that a
     // partial failure never reads as a plain success.
     QString finishedText(const QString &text) const;
@@ -56,5 +47,4 @@ private:
     QList<int> skippedIndexes;
     QList<int> failedPairNos;
     QStringList unread;
-    QList<int> retiredNos;
 };

@@ -17,6 +17,7 @@
 #include "storage/DeviceChoiceTables.h"
 #include "storage/DeviceRowCheck.h"
 #include "storage/PollingSettings.h"
+#include "storage/RetiredDeviceFiles.h"
 #include "storage/SettingFileText.h"
 
 #include <QCoreApplication>
@@ -878,4 +879,14 @@ void DeviceSettingViewModel::endInformationReadout()
 bool DeviceSettingViewModel::DeviceListFileWrite()
 {
     return readoutEnd->writeRegistration();
+}
+
+RetiredDeviceFiles *DeviceSettingViewModel::retiredFiles() const
+{
+    return RetiredDeviceFiles::of(app());
+}
+
+void DeviceSettingViewModel::removeRetiredDeviceFiles()
+{
+    readoutEnd->removeRetiredDeviceFiles();
 }

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class ConnectionTest;
@@ -23,6 +24,7 @@ class IdentityReadoutEnd;
 class DeviceSettingModel;
 class InformationListModel;
 class OperationGate;
+class RetiredDeviceFiles;
 
 // The device registration screen: a working copy of the device table (editRecords),
 // mirrored row by row into "deviceSettingModel", edited by row and bulk actions of the page;
@@ -76,6 +78,15 @@ public:
     // Writes the registration file from the devices and refills the identity list. False
     // (logged, shown on the page) when the file could not be written.
     bool DeviceListFileWrite();
+
+    // Whether this run may write the registration: it must have read it at start (or found
+    // none) and hold the single-instance lock. The frame tells; without it, the run may.
+    void setRegistrationOwner(std::function<bool()> owns) { registrationOwner = std::move(owns); }
+    bool ownsRegistration() const { return !registrationOwner || registrationOwner(); }
+    // The removed devices' files still to be deleted, and their deletion once a registration
+    // without them has been written (by the close too).
+    RetiredDeviceFiles *retiredFiles() const;
+    void removeRetiredDeviceFiles();
 
     void restoreSavedRecords();
 
@@ -218,4 +229,5 @@ private:
     QPointer<QObject> progressPage;
     // A failure an operation's end could not show in its own pop-up.
     QString heldEndText;
+    std::function<bool()> registrationOwner;
 };

@@ -15,6 +15,7 @@
 #include "storage/ChannelSettingFile.h"
 #include "storage/RegistrationFile.h"
 #include "storage/RegistrationRecord.h"
+#include "storage/RetiredDeviceFiles.h"
 
 #include <QScopeGuard>
 
@@ -119,20 +120,23 @@ void IdentityReadoutEnd::run()
 }
 
 // Plans and thresholds are kept by device number: a removed device's files would be taken
-// by the next device given its number. They go once the registration without the device
-// is written, so that a failed write leaves the device and its files together.
+// by the next device given its number. They go once a registration without the device is
+// written, so that a failed write leaves the device and its files together.
 void IdentityReadoutEnd::removeRetiredDeviceFiles()
 {
-    DeviceList *list = screen.devices();
-    const int count = list ? list->deviceCount() : 0;
-    for (int deviceNo : outcome.takeRetired()) {
-        if (deviceNo <= count)
+    RetiredDeviceFiles *retired = screen.retiredFiles();
+    if (!retired)
+        return;
+    for (const RetiredDeviceFiles::Removal &removal : retired->removeAll()) {
+        if (removal.deleted) {
+            screen.log(QStringLiteral("device %1 removed: its plan and thresholds deleted").arg(removal.deviceNo));
             continue;
-        ChannelSettingFile::removeCopy(deviceNo, ChannelSettingFile::Copy::Committed);
-        AlertSettingFile::removeCopy(deviceNo, AlertSettingFile::Copy::Committed);
-        ChannelSettingFile::removePendingPair(deviceNo);
-        ChannelSettingFile::removeCopy(deviceNo, ChannelSettingFile::Copy::Working);
-        screen.log(QStringLiteral("device %1 removed: its plan and thresholds deleted").arg(deviceNo));
+        }
+        screen.log(QStringLiteral("device %1 removed: %2 could not be deleted; tried again at the next write of "
+                                  "DeviceRegistSetting.csv")
+                       .arg(removal.deviceNo)
+                       .arg(removal.failedNames.join(QStringLiteral(", "))),
+                   LogError);
     }
 }
 
@@ -152,6 +156,11 @@ bool IdentityReadoutEnd::saveRegistration()
     DeviceList *list = screen.devices();
     if (!list)
         return false;
+    // A run that could not read the registration at start writes it nowhere, as its close.
+    if (!screen.ownsRegistration()) {
+        screen.log(QStringLiteral("DeviceRegistSetting.csv was not read at start: left as it is"), LogError);
+        return false;
+    }
     QVector<RegistrationRecord> records;
     if (identities)
         identities->clear();

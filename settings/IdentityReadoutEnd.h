@@ -31,11 +31,13 @@ public:
     bool writeRegistration();
     // Writes the registration file from the devices, refills the identity list and deletes
     // the files of the devices removed since; false (logged) when the file could not be
-    // written, and then the removed devices keep their files.
+    // written or is not this run's to write, and then the removed devices keep their files.
     bool saveRegistration();
+    // Deletes what is left of the removed devices' files; a written registration without
+    // them comes first. A file that cannot be deleted is logged and tried again next time.
+    void removeRetiredDeviceFiles();
 
 private:
-    void removeRetiredDeviceFiles();
 
     DeviceSettingViewModel &screen;
     IdentityReadout &readout;

@@ -4,6 +4,7 @@
 #include "monitor/LevelChecker.h"
 #include "platform/PlatformPaths.h"
 #include "storage/AlertSettingFile.h"
+#include "storage/RetiredDeviceFiles.h"
 #include "storage/SettingFileText.h"
 
 #include <QDir>
@@ -126,12 +127,15 @@ QString ChannelSettingFile::headerLine()
                           "localFrequency[KHz],powerSupply,measuring");
 }
 
-ChannelSettingFile::EditSources ChannelSettingFile::editSources(int deviceNo)
+ChannelSettingFile::EditSources ChannelSettingFile::editSources(int deviceNo, const RetiredDeviceFiles *retired)
 {
     EditSources sources;
-    const bool working = exists(deviceNo, Copy::Working);
-    const bool pending = exists(deviceNo, Copy::Pending);
-    const bool committed = exists(deviceNo, Copy::Committed);
+    const auto present = [deviceNo, retired](Copy copy) {
+        return exists(deviceNo, copy) && !(retired && retired->isRetired(filePath(deviceNo, copy)));
+    };
+    const bool working = present(Copy::Working);
+    const bool pending = present(Copy::Pending);
+    const bool committed = present(Copy::Committed);
     if (working) {
         sources.editedPath = filePath(deviceNo, Copy::Working);
         if (committed)

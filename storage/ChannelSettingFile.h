@@ -11,6 +11,7 @@
 struct AlertSettingRow;
 
 class LevelChecker;
+class RetiredDeviceFiles;
 
 // A device's channel plan "MeasurementChannelSetting\N.csv" with its working copy
 // "N_sub.csv" and pending copy "N_new.csv", and the read-only template plan. UTF-8 without
@@ -38,11 +39,12 @@ public:
     // working copy, else the pending plan, else the committed plan, else the template) and
     // the one its edits are compared with (only for an edited working or pending copy: the
     // committed plan, else, for a working copy, the pending plan; empty when none applies).
+    // Files a removed device left under the number count as absent.
     struct EditSources {
         QString editedPath;
         QString comparedPath;
     };
-    static EditSources editSources(int deviceNo);
+    static EditSources editSources(int deviceNo, const RetiredDeviceFiles *retired = nullptr);
 
     // True when the two plans differ in a row's measuring flag, local oscillator or
     // frequency text, or in their number of rows. Standard and power feed are not compared.

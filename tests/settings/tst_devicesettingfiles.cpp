@@ -128,6 +128,29 @@ private slots:
         QVERIFY(QDir(settingPath(blocked)).removeRecursively());
     }
 
+    // A registration that could not be read at start (a folder stood in its place) is not
+    // this run's: once the folder has gone, neither an apply's readout end nor the close
+    // writes one over what the operator may put back, and the end says it was not saved.
+    void unreadRegistrationIsNeverWritten()
+    {
+        QVERIFY(makeRoot(QByteArray()));
+        QVERIFY(QDir().mkpath(root->registrationPath()));
+        QVERIFY(start());
+        QVERIFY(openScreen());
+        QVERIFY(QDir(root->registrationPath()).removeRecursively());
+        vm()->setReadoutBoundMs(300);
+        typeInto(inRow(0, "nameField"), "NEW1");
+        typeInto(inRow(0, "addressField"), "127.0.0.9");
+        clickNamed("applyButton");
+        QTRY_COMPARE(host->app->deviceList()->deviceCount(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!vm()->isReadoutRunning() && !vm()->isOperationRunning(), 20000);
+        QVERIFY(messageText().startsWith(QStringLiteral("DeviceRegistSetting.csvを保存できませんでした。")));
+        QVERIFY(!QFileInfo::exists(root->registrationPath()));
+        host->frame->onButtonClicked(QStringLiteral("closewindow"));
+        host.reset();
+        QVERIFY(!QFileInfo::exists(root->registrationPath()));
+    }
+
     // A list exported, saved back by a spreadsheet (Shift-JIS, CR LF, "9:00"), imported and
     // applied: the device's alert window is 09:00 to 18:00 as the screen would store it, and
     // 08:00 lies outside it.

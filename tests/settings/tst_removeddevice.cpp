@@ -6,7 +6,9 @@
 // readout still running at the close) starts without them, while a plan prepared for it
 // meanwhile stays. The apply's readout ends with it when there is nothing to read, a
 // refusal keeps its text, and an imported list with one address twice is refused by 適用
-// and 機種情報確認 alike.
+// and 機種情報確認 alike. A removal whose registration write failed keeps the device's files
+// until a write without the device succeeds; a device given the number meanwhile takes none
+// of them.
 
 #include "monitor/LevelChecker.h"
 #include "settings/DeviceSettingPage.h"
@@ -26,6 +28,7 @@ const QByteArray AlertHeader = TestFiles::alertHeader();
 const QString NotSet = QStringLiteral("未設定");
 const QString PlanSet = QStringLiteral("設定・確認");
 const QString Duplicate = QStringLiteral("IPアドレスが重複しています");
+const QString NotSaved = QStringLiteral("DeviceRegistSetting.csvを保存できませんでした。");
 // Nothing answers there.
 const QByteArray Silent = "127.0.0.1:9";
 constexpr int Patience = 40000;
@@ -139,6 +142,20 @@ class TestRemovedDevice : public QObject, DeviceSettingPage
             QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
     }
 
+    // The registration can no longer be replaced: a folder stands in its place.
+    void blockRegistration() const
+    {
+        QVERIFY(QFile::remove(root->registrationPath()));
+        QVERIFY(QDir().mkpath(root->registrationPath()));
+    }
+    void unblockRegistration() const { QVERIFY(QDir(root->registrationPath()).removeRecursively()); }
+
+    static void verifyFilesKept(int deviceNo)
+    {
+        for (const QString &path : filesOf(deviceNo))
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    }
+
     // An imported list of those addresses, through the page's import.
     void importList(const QList<QByteArray> &addresses)
     {
@@ -199,6 +216,119 @@ private slots:
         typeRow(1, "NEW2", "127.0.0.9");
         clickNamed("applyButton");
         verifyStartsBare(1);
+    }
+
+    // The last row cleared and applied while the registration cannot be written: the failure
+    // is shown and the device keeps every file, since the registration still names it. Its
+    // number keeps them noted: the next write that succeeds without the device deletes them
+    // before a device given the number loads a plan, in the same run or after a close, and a
+    // plan prepared for the new row meanwhile is that row's. While the write still fails, a
+    // device given the number takes none of them.
+    void failedRemovalKeepsItsFiles_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("re-added at once") << "at once";
+        QTest::newRow("re-added after a close") << "after close";
+        QTest::newRow("plan prepared for the new row") << "prepared";
+        QTest::newRow("re-added while the write fails") << "still failing";
+    }
+
+    void failedRemovalKeepsItsFiles()
+    {
+        QFETCH(QString, then);
+        openOn(Header + line(1, Silent) + line(2, "127.0.0.1:10"), 300);
+        writeFilesOf(2, 20);
+        blockRegistration();
+        clearRow(1);
+        clickNamed("applyButton");
+        QTRY_COMPARE(devices()->deviceCount(), 1);
+        confirm(NotSaved);
+        verifyFilesKept(2);
+
+        if (then == QLatin1String("still failing")) {
+            typeRow(1, "NEW2", "127.0.0.9");
+            clickNamed("applyButton");
+            QTRY_COMPARE(devices()->deviceCount(), 2);
+            // Nothing answers at the new row's address.
+            confirm(NotSaved + QStringLiteral("\n機器No.2(NEW2) の機器情報を取得できませんでした。"));
+            const LevelChecker *device = devices()->device(1);
+            QCOMPARE(device->channelSettingCount(), 0);
+            QCOMPARE(device->alertSettingCount(), 0);
+            QCOMPARE(cell(1, DeviceSettingModel::SettingfileRole), NotSet);
+            QVERIFY(QFileInfo::exists(ChannelSettingFile::filePath(2)));
+            // The close's write, the first to succeed, takes the removed device's files.
+            unblockRegistration();
+            closeAndStartAgain(300);
+            QCOMPARE(devices()->deviceCount(), 2);
+            QCOMPARE(devices()->device(1)->name(), QStringLiteral("NEW2"));
+            QCOMPARE(devices()->device(1)->channelSettingCount(), 0);
+            QCOMPARE(devices()->device(1)->alertSettingCount(), 0);
+            for (const QString &path : filesOf(2))
+                QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+            return;
+        }
+
+        if (then == QLatin1String("prepared"))
+            writePendingPair(2, 33);
+        unblockRegistration();
+        if (then == QLatin1String("after close")) {
+            closeAndStartAgain(300);
+            QCOMPARE(devices()->deviceCount(), 1);
+            for (const QString &path : filesOf(2))
+                QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        }
+        typeRow(1, "NEW2", "127.0.0.9");
+        clickNamed("applyButton");
+        if (then != QLatin1String("prepared")) {
+            verifyStartsBare(1);
+            return;
+        }
+        QTRY_COMPARE(devices()->deviceCount(), 2);
+        const LevelChecker *device = devices()->device(1);
+        QCOMPARE(device->channelSettingCount(), 1);
+        QCOMPARE(device->channelSetting(0).channel, QStringLiteral("33"));
+        QCOMPARE(device->alertSettingCount(), 1);
+        QCOMPARE(device->alertSetting(0).channel, QStringLiteral("33"));
+        QCOMPARE(cell(1, DeviceSettingModel::SettingfileRole), PlanSet);
+        QVERIFY(!QFileInfo::exists(ChannelSettingFile::filePath(2, ChannelSettingFile::Copy::Working)));
+        QTRY_VERIFY_WITH_TIMEOUT(!vm()->isReadoutRunning(), Patience);
+        QVERIFY(registrationBytes().contains("NEW2"));
+    }
+
+    // A file of the removed device that cannot be deleted is logged as such, never as
+    // deleted, and tried again at each later write until it goes.
+    void undeletableFileStaysNoted()
+    {
+        openOn(Header + line(1, Silent) + line(2, "127.0.0.1:10"), 300);
+        writeFilesOf(2, 20);
+        const QString stuck = AlertSettingFile::filePath(2);
+        QVERIFY(QFile::remove(stuck));
+        QVERIFY(QDir().mkpath(stuck + QStringLiteral("/busy")));
+        const auto told = [this](const QString &text) {
+            return root->logMessages().filter(QStringLiteral("[DeviceSettingViewModel] device 2 removed: ") + text).size();
+        };
+        const QString failed = QStringLiteral("alert_2.csv could not be deleted");
+        const QString deleted = QStringLiteral("its plan and thresholds deleted");
+        clearRow(1);
+        clickNamed("applyButton");
+        QTRY_COMPARE(devices()->deviceCount(), 1);
+        confirm(QStringLiteral("設定完了"));
+        const int firstTries = told(failed);
+        QVERIFY(firstTries > 0);
+        QCOMPARE(told(deleted), 0);
+        // The others went with the write.
+        QVERIFY(!QFileInfo::exists(ChannelSettingFile::filePath(2)));
+        QVERIFY(!QFileInfo::exists(ChannelSettingFile::filePath(2, ChannelSettingFile::Copy::Pending)));
+
+        clickNamed("applyButton");
+        confirm(QStringLiteral("設定完了"));
+        QVERIFY(told(failed) > firstTries);
+        QCOMPARE(told(deleted), 0);
+
+        QVERIFY(QDir(stuck).removeRecursively());
+        clickNamed("applyButton");
+        confirm(QStringLiteral("設定完了"));
+        QCOMPARE(told(deleted), 1);
     }
 
     // A plan saved for the row of a removed device after its apply is the new device's.
