@@ -5,11 +5,14 @@
 #include "monitor/ApplicationModel.h"
 #include "monitor/DeviceList.h"
 #include "monitor/LevelChecker.h"
+#include "storage/AlertSettingFile.h"
 #include "storage/ChannelSettingFile.h"
 #include "storage/RetiredDeviceFiles.h"
+#include "storage/SettingFileText.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cmath>
 #include <iterator>
@@ -294,9 +297,18 @@ bool ChannelSettingViewModel::changesPending() const
     return merCnrChanged || ofdmMerCnr != ofdmMerCnrEdit || catvMerCnr != catvMerCnrEdit;
 }
 
+// A file a removed device left under the number is no work of this row's: it goes with the
+// registration's next write, not with this screen.
+bool ChannelSettingViewModel::isOwnFile(const QString &path) const
+{
+    const RetiredDeviceFiles *retired = RetiredDeviceFiles::of(app());
+    return QFileInfo(path).isFile() && !(retired && retired->isRetired(path));
+}
+
 bool ChannelSettingViewModel::pendingPairExists() const
 {
-    return ChannelSettingFile::pendingPairExists(deviceNo);
+    return isOwnFile(ChannelSettingFile::filePath(deviceNo, ChannelSettingFile::Copy::Pending))
+           || isOwnFile(AlertSettingFile::filePath(deviceNo, AlertSettingFile::Copy::Pending));
 }
 
 bool ChannelSettingViewModel::leaveRemovesPending() const
@@ -306,10 +318,15 @@ bool ChannelSettingViewModel::leaveRemovesPending() const
 
 void ChannelSettingViewModel::removeEditingFiles(bool pendingToo)
 {
-    ChannelSettingFile::removeCopy(deviceNo, ChannelSettingFile::Copy::Working);
-    if (!pendingToo)
-        return;
-    ChannelSettingFile::removePendingPair(deviceNo);
+    QStringList paths {ChannelSettingFile::filePath(deviceNo, ChannelSettingFile::Copy::Working)};
+    if (pendingToo) {
+        paths.append(ChannelSettingFile::filePath(deviceNo, ChannelSettingFile::Copy::Pending));
+        paths.append(AlertSettingFile::filePath(deviceNo, AlertSettingFile::Copy::Pending));
+    }
+    for (const QString &path : qAsConst(paths)) {
+        if (isOwnFile(path))
+            SettingFileText::removeFile(path);
+    }
 }
 
 void ChannelSettingViewModel::leave()

@@ -119,6 +119,7 @@ private:
     void removeEditingFiles(bool pendingToo);
     // A pending plan or pending thresholds from an earlier save of the details screen.
     bool pendingPairExists() const;
+    bool isOwnFile(const QString &path) const;
     // True when leaving now would delete the pending pair: home, or back to the result list.
     bool leaveRemovesPending() const;
     // Leaves as the discard rules say: by return to the origin screen, else home.

@@ -247,6 +247,17 @@ private slots:
 
         if (then == QLatin1String("still failing")) {
             typeRow(1, "NEW2", "127.0.0.9");
+            // Its channel setting starts from the template, not from the removed device's
+            // plan, and has nothing of that device's to discard on the way back.
+            QVERIFY(TestFiles::installTemplatePlan());
+            clickItem(inRow(1, "channelSettingButton"));
+            QTRY_COMPARE(host->currentPageName(), QStringLiteral("ChannelSetting"));
+            QObject *channelPage = host->find(QStringLiteral("ChannelSetting"));
+            QVERIFY(channelPage->property("chName1").toStringList().size() > 1);
+            QCOMPARE(channelPage->property("countCheck").toInt(), 0);
+            clickNamed("returnButton");
+            QTRY_COMPARE(host->currentPageName(), QStringLiteral("DeviceSetting"));
+            verifyFilesKept(2);
             clickNamed("applyButton");
             QTRY_COMPARE(devices()->deviceCount(), 2);
             // Nothing answers at the new row's address.
