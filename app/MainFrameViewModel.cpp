@@ -67,6 +67,7 @@ const QList<MainFrameViewModel::CrossConnection> &MainFrameViewModel::crossConne
         {"DeviceSetting", "measurementResultModelClear()", Response, "onMeasurementResultModelClear()"},
         {"DeviceSetting", "measurementChannelReloading()", Response, "onMeasurementChannelReloading()"},
         {"ChannelDetails", "measurementChannelReloading()", Response, "onMeasurementChannelReloading()"},
+        {"MeasurementResult", "measurementChannelReloading()", Response, "onMeasurementChannelReloading()"},
         {"DeviceSetting", "changeHomeDialog()", Frame, "onChangeHomeDialog()"},
         {"ChannelSetting", "changeHomeDialog()", Frame, "onChangeHomeDialog()"},
         {"ChannelDetails", "changeHomeDialog()", Frame, "onChangeHomeDialog()"},

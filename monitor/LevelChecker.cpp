@@ -211,6 +211,8 @@ int LevelChecker::measurementState() const { return m_measurementState; }
 void LevelChecker::setMeasurementState(int measurementState) { m_measurementState = measurementState; }
 bool LevelChecker::isMeasurable() const { return m_measurable == 1; }
 void LevelChecker::setMeasurable(const int &measurable) { m_measurable = measurable; }
+bool LevelChecker::isBehindSettingFiles() const { return m_behindSettingFiles; }
+void LevelChecker::setBehindSettingFiles(bool behind) { m_behindSettingFiles = behind; }
 int LevelChecker::c24FrequencyType() const { return m_c24FrequencyType.load(); }
 void LevelChecker::setC24FrequencyType(int type) { m_c24FrequencyType.store(type); }
 int LevelChecker::ch8FrequencyType() const { return m_ch8FrequencyType.load(); }

@@ -98,6 +98,11 @@ public:
     void setMeasurementState(int measurementState);
     bool isMeasurable() const;
     void setMeasurable(const int &measurable);
+    // The committed plan and thresholds went into service while the worker still held the
+    // device, so its lists are still the ones before: they are read before it starts again.
+    // Set and read in the GUI thread only, hence a plain field.
+    bool isBehindSettingFiles() const;
+    void setBehindSettingFiles(bool behind);
     int c24FrequencyType() const;
     void setC24FrequencyType(int type);
     int ch8FrequencyType() const;
@@ -263,6 +268,7 @@ private:
     std::atomic<int> m_inputType { 0 };
     QString m_settingFileName;
     int m_measurable = 0;
+    bool m_behindSettingFiles = false;
     QString m_serialNumber;
     QString m_firmwareVersion;
     QString m_macAddress;

@@ -8,6 +8,7 @@
 #include "platform/PlatformSleep.h"
 #include "screens/LogPurge.h"
 #include "screens/ResultSaveWriter.h"
+#include "storage/DevicePlanLoader.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -400,6 +401,14 @@ void MeasurementResultViewModel::toggleDeviceMeasurement(int row)
     LevelChecker *device = ok ? list->device(deviceNo - 1) : nullptr;
     if (!device)
         return;
+    if (device->measurementState() == int(MeasurementState::Stopped) && device->isBehindSettingFiles()) {
+        if (!bringUpToSettingFiles(*list, device, deviceNo)) {
+            onStartsFailed({deviceNo});
+            return;
+        }
+        // The block was rebuilt for the new plan: the row clicked may belong to another now.
+        row = qMax(topRowOfDevice(deviceNo), 0);
+    }
     if (!device->isMeasurable()) {
         emit messagePopupOpen(QStringLiteral("IPアドレスが正しくないか、チャンネルが登録されていません。\n設定を見直してください。"));
         return;
@@ -466,12 +475,18 @@ void MeasurementResultViewModel::onMeasurementSelectStartStop(bool start, bool a
     }
 
     QList<int> notMeasurable;
+    QList<int> notStarted;
     // One bound for every start that has to wait.
     const QDeadlineTimer deadline(startWaitMs);
     for (const int number : qAsConst(numbers)) {
         LevelChecker *device = list->device(number - 1);
         if (!device)
             continue;
+        if (start && device->measurementState() != int(MeasurementState::Measuring) && device->isBehindSettingFiles()
+            && !bringUpToSettingFiles(*list, device, number)) {
+            notStarted.append(number);
+            continue;
+        }
         if (!device->isMeasurable()) {
             notMeasurable.append(number);
             continue;
@@ -497,6 +512,9 @@ void MeasurementResultViewModel::onMeasurementSelectStartStop(bool start, bool a
         }
     }
 
+    // Told before the devices that cannot be measured, whose message the page shows instead.
+    if (!notStarted.isEmpty())
+        onStartsFailed(notStarted);
     if (!notMeasurable.isEmpty()) {
         QString body;
         int lines = 0;
@@ -555,6 +573,24 @@ void MeasurementResultViewModel::onStartsFailed(QList<int> deviceNumbers)
     updateMeasurementSaveText();
     emit messagePopupOpen(QStringLiteral("機器%1の測定を開始できませんでした。\n前回の測定の停止が終わっていません。もう一度開始してください。")
                               .arg(names.join(QStringLiteral("、"))));
+}
+
+bool MeasurementResultViewModel::bringUpToSettingFiles(const DeviceList &list, LevelChecker *device, int deviceNo)
+{
+    ApplicationModel *model = app();
+    if (!model || list.isDeviceInUse(device))
+        return false;
+    log(QStringLiteral("機器No.%1 の設定ファイルを読み込んでから開始します").arg(deviceNo));
+    device->setCurrentChannelIndex(LevelChecker::NoChannel);
+    // A plan that cannot be read leaves the device behind its files: the next start tries again.
+    if (!DevicePlanLoader::loadPlan(device, deviceNo, DevicePlanLoader::Naming::EveryPlan))
+        log(DevicePlanLoader::planErrorText(deviceNo));
+    device->moveStoredResultsToChannelSettings(model->maxChannelCount());
+    if (!DevicePlanLoader::loadThresholds(device, deviceNo))
+        log(DevicePlanLoader::thresholdsErrorText(deviceNo));
+    DeviceList::updateMeasurableFlag(device);
+    emit measurementChannelReloading();
+    return true;
 }
 
 // --- Leaving for other screens ---

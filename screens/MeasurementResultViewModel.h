@@ -90,6 +90,7 @@ signals:
     void deviceStatusColorUpdate(int index);
     void statusTextColorChange();
     void statusErrorReset(int row);
+    void measurementChannelReloading();
 
 public slots:
     void onLogSaveButtonClickedCheck();
@@ -121,6 +122,10 @@ private:
     // The deadline of a start: the bound while the device's worker still finishes a stop.
     static QDeadlineTimer startBound(const DeviceList &list, const LevelChecker *device, QDeadlineTimer bound);
     void onStartsFailed(QList<int> deviceNumbers);
+    // Before the start of a device that is behind its setting files: reads its plan, moves
+    // its stored results onto it, reads its thresholds, renews its measurable flag and has
+    // the rows rebuilt. False, the device untouched, while its worker still holds it.
+    bool bringUpToSettingFiles(const DeviceList &list, LevelChecker *device, int deviceNo);
     void onNightlyPurge();
     void saveFile(bool channelResults, const QString &fileName);
     void connectPage(bool connecting);

@@ -899,8 +899,10 @@ void ChannelDetailsViewModel::putIntoServiceNow()
     list->stopMeasurementAt(index);
     if (!waitForWorkersToLeave({index})) {
         // The worker may still read the device's lists: they stay as they are, and so does
-        // the device, stopped, until the operator saves again or starts it.
+        // the device, stopped, until the operator saves again or starts it. The files hold
+        // the new pair already, so a start from the result list reads it first.
         log(QStringLiteral("機器No.%1 の測定ループが終了しないため設定を読み込めません").arg(deviceNo));
+        checker->setBehindSettingFiles(true);
         if (checker->measurementState() == int(MeasurementState::Measuring))
             markStopped(checker, deviceNo);
         emit measurementChannelReloading();

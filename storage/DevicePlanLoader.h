@@ -17,9 +17,11 @@ public:
         PlanWithChannels // only a plan with channels: an empty one keeps the name it had
     };
 
-    // Reads the committed plan of device number deviceNo into device. False, the device
-    // keeping the plan it has, when the plan cannot be read (or device is null); *named
-    // tells whether the device took the plan's file name.
+    // Reads the committed plan of device number deviceNo into device, which is then no
+    // longer behind its setting files (LevelChecker::isBehindSettingFiles): every reload
+    // reads the plan first and the thresholds after it. False, the device keeping the plan
+    // it has, when the plan cannot be read (or device is null); *named tells whether the
+    // device took the plan's file name.
     static bool loadPlan(LevelChecker *device, int deviceNo, Naming naming, bool *named = nullptr);
     // Reads the committed thresholds of device number deviceNo into device; false, the
     // device untouched, when they cannot be read.
