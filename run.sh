@@ -5,6 +5,7 @@
 # SIGTERM, SIGINT (Ctrl-C) and SIGHUP are passed on to the program, which closes as its
 # window's close button does; the devices and Xvfb stop once it is gone.
 # NRT52_NO_BUILD=1 installs and builds nothing: it starts the program built in $BUILD_DIR.
+# A second run on the demo root of a running one says so and ends, leaving the first alone.
 set -euo pipefail
 cd "$(dirname "$0")"
 HERE=$PWD
@@ -13,8 +14,8 @@ BUILD_DIR=${BUILD_DIR:-build-release}
 ROOT=${NRT52_ROOT:-$PWD/demo-root}
 # One run per demo root, checked before the build: a second one would stop the first one's
 # devices to start its own, end at the program's single-instance lock and take its devices
-# with it. The lock ends with this script, killed or not: no child gets its descriptor
-# (9>&-), or a program still closing or a build would hold it past a kill -9.
+# with it. The lock ends with this script, killed or not: no lasting child gets its
+# descriptor (9>&-), or a build or a program still closing would hold it past a kill -9.
 NEW_ROOT=0
 [ -d "$ROOT" ] || NEW_ROOT=1
 mkdir -p "$ROOT"
