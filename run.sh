@@ -5,10 +5,34 @@
 # SIGTERM, SIGINT (Ctrl-C) and SIGHUP are passed on to the program, which closes as its
 # window's close button does; the devices and Xvfb stop once it is gone.
 # NRT52_NO_BUILD=1 installs and builds nothing: it starts the program built in $BUILD_DIR.
+# A second run on the demo root of a running one says so and ends, leaving the first alone.
 set -euo pipefail
 cd "$(dirname "$0")"
 HERE=$PWD
 BUILD_DIR=${BUILD_DIR:-build-release}
+
+ROOT=${NRT52_ROOT:-$PWD/demo-root}
+# One run per demo root, checked before the build: a second one would stop the first one's
+# devices to start its own, end at the program's single-instance lock and take its devices
+# with it. The lock ends with this script, killed or not: no lasting child gets its
+# descriptor (9>&-), or a build or a program still closing would hold it past a kill -9.
+NEW_ROOT=0
+[ -d "$ROOT" ] || NEW_ROOT=1
+mkdir -p "$ROOT"
+LOCK="$ROOT/run.lock"
+exec 9>>"$LOCK"
+if ! flock -n 9; then
+  holder=$(cat "$LOCK" 2>/dev/null || true)
+  echo "run.sh: the demo already runs in $ROOT (run.sh PID ${holder:-unknown} holds $LOCK);" \
+       "close its window or end that run.sh first" >&2
+  exit 1
+fi
+echo $$ > "$LOCK"
+if [ "$NEW_ROOT" = 1 ]; then
+  cp -r demo/root/. "$ROOT/"
+  find "$ROOT" -name .keep -delete
+fi
+
 if [ "${NRT52_NO_BUILD:-}" != 1 ]; then
   echo "== Checking the packages it needs"
   ./scripts/install-deps.sh
@@ -19,20 +43,14 @@ if [ "${NRT52_NO_BUILD:-}" != 1 ]; then
   # The first build takes a few minutes: its own percentage lines show how far it is.
   echo "== Building in $BUILD_DIR"
   cmake --build "$BUILD_DIR" -j"$(nproc)"
-fi
+fi 9>&-
 APP="$(cd "$BUILD_DIR" && pwd)/nrt52"
 if [ ! -x "$APP" ]; then
   echo "run.sh: there is no program $APP" >&2
   exit 1
 fi
 
-ROOT=${NRT52_ROOT:-$PWD/demo-root}
 export NRT52_ROOT="$ROOT"
-if [ ! -d "$ROOT" ]; then
-  mkdir -p "$ROOT"
-  cp -r demo/root/. "$ROOT/"
-  find "$ROOT" -name .keep -delete
-fi
 # The template channel plan is installed with the program: refreshed on every start.
 TEMPLATE_PLAN=InternalReadOnly/CheckerSettings/MeasurementChannelSetting/user_datalogger_setting_template.csv
 mkdir -p "$(dirname "$ROOT/$TEMPLATE_PLAN")"
@@ -62,7 +80,7 @@ cleanup() {
   rm -rf "$RUN_DIR"
 }
 trap cleanup EXIT
-[ -x scripts/demo-devices.sh ] && scripts/demo-devices.sh "$ROOT"
+[ -x scripts/demo-devices.sh ] && scripts/demo-devices.sh "$ROOT" 9>&-
 # Each demo device has its own FTP port for the reboot.
 NRT52_FTP_PORTS=$(sim/simctl ftpports --dir "$ROOT/sim")
 export NRT52_FTP_PORTS
@@ -70,7 +88,7 @@ export NRT52_FTP_PORTS
 # The program writes its console lines in Shift-JIS: the filter shows them in the
 # terminal's encoding. It ignores Ctrl-C and hang-ups and ends with the last line.
 mkfifo "$RUN_DIR/console"
-"$HERE/scripts/console-text.py" < "$RUN_DIR/console" &
+"$HERE/scripts/console-text.py" < "$RUN_DIR/console" 9>&- &
 CONSOLE_PID=$!
 
 # The program runs in a session of its own, Xvfb with it: a terminal's Ctrl-C or hang-up
@@ -84,13 +102,13 @@ exec "$0"'
 cd "$ROOT/work"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "== The window opens on this display (${DISPLAY:-$WAYLAND_DISPLAY})"
-  setsid sh -c "$LAUNCH" "$APP" "$RUN_DIR/pid" "$$" > "$RUN_DIR/console" &
+  setsid sh -c "$LAUNCH" "$APP" "$RUN_DIR/pid" "$$" > "$RUN_DIR/console" 9>&- &
 else
   # xvfb-run picks the display number: the program's shell tells it.
   setsid xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
     echo "== No display here: the window opens under Xvfb on display $DISPLAY"
     echo "   (a picture of it: XAUTHORITY=$XAUTHORITY import -display $DISPLAY -window root shot.png)"
-    '"$LAUNCH" "$APP" "$RUN_DIR/pid" "$$" > "$RUN_DIR/console" &
+    '"$LAUNCH" "$APP" "$RUN_DIR/pid" "$$" > "$RUN_DIR/console" 9>&- &
 fi
 SIDE=$!
 

@@ -6,15 +6,17 @@
 // line, the registration written back, its end lines), and then every process run.sh started
 // is gone: the program, Xvfb, the console filter and the simulated devices. A second signal
 // while run.sh waits for the close leaves nothing running either. The console shows one
-// trace a line.
+// trace a line. A second run.sh on the same root leaves the running one alone.
 #include "support/SimDevices.h"
 #include "support/TestFiles.h"
 #include "support/TestPaths.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
@@ -61,6 +63,52 @@ QString describe(const QList<qint64> &pids)
     return lines.join(QLatin1Char('\n'));
 }
 
+// The processes on the root that last: not the sleeps of the program's watch, which come and go.
+QSet<qint64> lastingOn(const QString &root)
+{
+    QSet<qint64> lasting;
+    for (qint64 pid : processesOn(root)) {
+        if (!commandOf(pid).startsWith(QLatin1String("sleep")))
+            lasting.insert(pid);
+    }
+    return lasting;
+}
+
+// The processes on the root that hold the file open.
+QList<qint64> holdersOf(const QString &path, const QString &root)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    QList<qint64> holders;
+    for (qint64 pid : processesOn(root)) {
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QFileInfo &fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+            if (!target.isEmpty() && fd.symLinkTarget() == target) {
+                holders.append(pid);
+                break;
+            }
+        }
+    }
+    return holders;
+}
+
+// What a start of run.sh writes in the root outside the program's working folder and the
+// devices' own folders: each file's time and content.
+QStringList startFiles(const QString &root)
+{
+    QStringList files;
+    for (const char *relative : {"run.lock", "demo-peers", "sim/pids", "sim/addresses", "InternalReadOnly/.reboot",
+                                 "InternalReadOnly/Mibs/Vm/VEDIRUDO-ZER",
+                                 "InternalReadOnly/CheckerSettings/DeviceRegistSetting.csv",
+                                 "InternalReadOnly/CheckerSettings/MeasurementChannelSetting/"
+                                 "user_datalogger_setting_template.csv"}) {
+        const QString path = root + QLatin1Char('/') + QLatin1String(relative);
+        files.append(QStringLiteral("%1 %2 %3")
+                         .arg(QLatin1String(relative), QFileInfo(path).lastModified().toString(Qt::ISODateWithMs),
+                              QString::fromLatin1(QCryptographicHash::hash(readAll(path), QCryptographicHash::Md5).toHex())));
+    }
+    return files;
+}
+
 } // namespace
 
 class TestRunScript : public QObject
@@ -89,6 +137,25 @@ private:
         return words;
     }
 
+    // run.sh's environment as an operator without a display has it, on root, with the
+    // program built for the tests and the temporary folder below base.
+    static QProcessEnvironment environment(const QString &base, const QString &root)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "QT_QUICK_BACKEND"})
+            env.remove(QLatin1String(name));
+        env.insert("NRT52_ROOT", root);
+        env.insert("NRT52_NO_BUILD", "1");
+        env.insert("BUILD_DIR", TestPaths::buildDir());
+        env.insert("TMPDIR", base + "/tmp");
+        env.insert("LC_ALL", "C.UTF-8");
+        // As for the program under the sanitizer suite elsewhere: memory errors are checked,
+        // leaks by the frame tests in-process.
+        if (env.contains("ASAN_OPTIONS"))
+            env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":fast_unwind_on_malloc=1:detect_leaks=0");
+        return env;
+    }
+
     // Ends whatever is left of a failed run: the processes on the root and the devices.
     struct Leftovers
     {
@@ -115,6 +182,72 @@ private slots:
     void closesOnCtrlC() { closesOnSignal(QStringLiteral("ctrl-c")); }
     void closesOnSecondSigtermDuringTheClose() { closesOnSignal(QStringLiteral("twice")); }
 
+    // A second run.sh on the root of a running demo says so and ends; the first run keeps its
+    // devices, its program, its Xvfb and its files, and measures on.
+    void secondRunLeavesTheFirstAlone()
+    {
+        const QString base = folder.path() + "/second";
+        const QString root = base + "/root";
+        const QString out = base + "/terminal.out";
+        const QString secondOut = base + "/second-terminal.out";
+        QVERIFY(QDir().mkpath(base + "/tmp"));
+        Leftovers leftovers {root};
+
+        // Both as an operator starts them in two terminals: the same root, the same
+        // temporary folder (where the program keeps its single-instance lock).
+        const QProcessEnvironment env = environment(base, root);
+        const QString runScript = TestPaths::sourceDir() + "/run.sh";
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.setProcessChannelMode(QProcess::MergedChannels);
+        first.setStandardOutputFile(out);
+        first.start(runScript, QStringList());
+        QVERIFY(first.waitForStarted());
+
+        const QString log1 = root + "/work/Data/LOG/機器No1/" + day();
+        const QString log2 = root + "/work/Data/LOG/機器No2/" + day();
+        QTRY_VERIFY2_WITH_TIMEOUT(readAll(log1).count('\n') > 0 && readAll(log2).count('\n') > 0,
+                                  qPrintable("the program did not measure" + lastWords(out, root)), 120000);
+        const QSet<qint64> lasting = lastingOn(root);
+        const QString names = describe(lasting.values());
+        for (const QString &part : {QStringLiteral("Xvfb"), QStringLiteral("/nrt52"), QStringLiteral("console-text.py"),
+                                    QStringLiteral("levelchecker_relay.py"), QStringLiteral("snmpd")})
+            QVERIFY2(names.contains(part), qPrintable(part + " is not running:\n" + names));
+        const QStringList files = startFiles(root);
+
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.setProcessChannelMode(QProcess::MergedChannels);
+        second.setStandardOutputFile(secondOut);
+        second.start(runScript, QStringList());
+        QVERIFY(second.waitForStarted());
+        QTRY_VERIFY2_WITH_TIMEOUT(second.state() == QProcess::NotRunning,
+                                  qPrintable("the second run.sh did not end" + lastWords(secondOut, root)), 60000);
+        const QString said = QString::fromUtf8(readAll(secondOut));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(second.exitCode() != 0, qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("run.sh: the demo already runs in %1").arg(root)), qPrintable(said));
+
+        // The same processes (devices, program, Xvfb, console filter), the same files; the
+        // run's lock held by the first run.sh alone, none of what it started.
+        QCOMPARE(lastingOn(root), lasting);
+        QCOMPARE(startFiles(root), files);
+        QCOMPARE(holdersOf(root + "/run.lock", root), QList<qint64> {first.processId()});
+
+        // The program still gets results from both answering devices.
+        const int lines1 = readAll(log1).count('\n');
+        const int lines2 = readAll(log2).count('\n');
+        QTRY_VERIFY2_WITH_TIMEOUT(readAll(log1).count('\n') > lines1 && readAll(log2).count('\n') > lines2,
+                                  qPrintable("the first program measures no more" + lastWords(out, root)), 60000);
+
+        QCOMPARE(::kill(pid_t(first.processId()), SIGTERM), 0);
+        QTRY_VERIFY2_WITH_TIMEOUT(processesOn(root).isEmpty(),
+                                  qPrintable("left running 30 s after the signal" + lastWords(out, root)), 30000);
+        QVERIFY(first.state() == QProcess::NotRunning || first.waitForFinished(10000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
+    }
+
 private:
     // how: "term" (SIGTERM to run.sh), "ctrl-c" (Ctrl-C in its terminal) or "twice" (a second
     // SIGTERM while run.sh waits for the close).
@@ -126,19 +259,7 @@ private:
         QVERIFY(QDir().mkpath(base + "/tmp"));
         Leftovers leftovers {root};
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "QT_QUICK_BACKEND"})
-            env.remove(QLatin1String(name));
-        env.insert("NRT52_ROOT", root);
-        env.insert("NRT52_NO_BUILD", "1");
-        env.insert("BUILD_DIR", TestPaths::buildDir());
-        env.insert("TMPDIR", base + "/tmp");
-        env.insert("LC_ALL", "C.UTF-8");
-        // As for the program under the sanitizer suite elsewhere: memory errors are checked,
-        // leaks by the frame tests in-process.
-        if (env.contains("ASAN_OPTIONS"))
-            env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":fast_unwind_on_malloc=1:detect_leaks=0");
-
+        QProcessEnvironment env = environment(base, root);
         const QString runScript = TestPaths::sourceDir() + "/run.sh";
         QProcess run;
         run.setProcessEnvironment(env);
