@@ -4,6 +4,7 @@
 #include "core/SharedTypes.h"
 #include "core/SystemLog.h"
 #include "monitor/LevelChecker.h"
+#include "monitor/MeasurementState.h"
 #include "monitor/SNMPMonitor.h"
 #include "monitor/SNMPReceiver.h"
 #include "monitor/SnmpLibrary.h"
@@ -397,11 +398,18 @@ void DeviceList::restartNextNow(quint64 series)
     }
     for (; restartPosition < monitors.size(); ++restartPosition) {
         LevelChecker *item = device(restartPosition);
-        if (item && item->isRebootRequested()) {
-            startOne(restartPosition++, false);
-            restartTimer->start();
-            return;
+        if (!item || !item->isRebootRequested())
+            continue;
+        // Only what the operator still has measuring: a device recorded as stopped since the
+        // daily stop stays stopped, as its row and its registration say.
+        if (item->measurementState() != int(MeasurementState::Measuring)) {
+            item->setRebootRequested(false);
+            item->setMonitoring(false);
+            continue;
         }
+        startOne(restartPosition++, false);
+        restartTimer->start();
+        return;
     }
     restartRunning = false;
 }
@@ -463,9 +471,9 @@ void DeviceList::stopMonitoringOne(int position)
         ++stopCounts[item];
         item->setMonitoring(false);
         disconnectRelays(item);
-        // Stopped while the restart after the reboot runs: it leaves the series.
-        if (restartRunning)
-            item->setRebootRequested(false);
+        // Stopped after the daily stop, before its restart or while it runs: the device
+        // leaves the restart; whoever stopped it starts it again if they mean to.
+        item->setRebootRequested(false);
     }
     disconnect(once);
 }
@@ -482,8 +490,7 @@ void DeviceList::stopMeasurementOne(int position)
     if (item) {
         ++stopCounts[item];
         item->setMonitoring(false);
-        if (restartRunning)
-            item->setRebootRequested(false);
+        item->setRebootRequested(false);
     }
     disconnect(once);
     if (item)

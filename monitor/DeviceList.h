@@ -94,12 +94,14 @@ public:
     void stopMeasurement(int index);
     void stopAll(bool monitoring, bool receiving);
     // Daily reboot: every monitoring device is marked, stopped and rebooted by its worker.
+    // Any stop or start of a marked device before the restart takes it out of the restart.
     void stopAllForReboot();
-    // Starts again every device marked for the reboot, in list order: the first at once,
-    // each next one 500 ms after the one before, by a timer, so the GUI thread never waits.
-    // A start due while an operation runs waits behind it. A stop of every device, a new
-    // reboot, the removal of the devices or the close ends the series; a device stopped
-    // while it runs leaves it.
+    // Starts again every device still marked for the reboot that the operator has measuring
+    // (measurement state 0), in list order: the first at once, each next one 500 ms after
+    // the one before, by a timer, so the GUI thread never waits. A marked device recorded as
+    // stopped meanwhile stays stopped and loses its mark. A start due while an operation
+    // runs waits behind it. A stop of every device, a new reboot, the removal of the devices
+    // or the close ends the series; a device stopped while it runs leaves it.
     void restartAllAfterReboot();
     bool isRestartingAfterReboot() const { return restartRunning; }
 

@@ -36,6 +36,8 @@ private slots:
     void startAndStopEveryDevice();
     void rebootTouchesOnlyMonitoringDevices();
     void restartAfterRebootIsPacedByATimer();
+    void restartLeavesWhatWasStoppedSince_data();
+    void restartLeavesWhatWasStoppedSince();
     void rebuildWithSilentDevices();
     void deleteWhileWorkerBusyKeepsDevice();
     void removeLastWhileWorkerBusyKeepsDevice();
@@ -185,6 +187,7 @@ void TestDeviceList::rebootTouchesOnlyMonitoringDevices()
     LevelChecker *running = PollingFixture::addSimDevice(list, sim, Healthy, 0, 0, 3, OneChannel);
     LevelChecker *idle = PollingFixture::addSimDevice(list, sim, Healthy, 0, 0, 3, OneChannel);
     QSignalSpy relayed(&list, &DeviceList::notifyResponse);
+    running->setMeasurementState(0);
     list.startMonitoringAt(0);
 
     list.stopAllForReboot();
@@ -214,8 +217,10 @@ void TestDeviceList::restartAfterRebootIsPacedByATimer()
 {
     DeviceList list(2, nullptr, nullptr);
     QList<LevelChecker *> devices;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         devices << PollingFixture::addSimDevice(list, sim, Healthy, 0, 0, 3, OneChannel);
+        devices.last()->setMeasurementState(0);
+    }
     for (int i : {0, 2, 3})
         devices.at(i)->setRebootRequested(true);
 
@@ -244,9 +249,52 @@ void TestDeviceList::restartAfterRebootIsPacedByATimer()
         QVERIFY(due.wait(10000));
         QCoreApplication::processEvents();
         QVERIFY(!devices.at(3)->isMonitoring());
-        QVERIFY(devices.at(3)->isRebootRequested());
+        // Stopped, it no longer waits for a restart either.
+        QVERIFY(!devices.at(3)->isRebootRequested());
     }
     QVERIFY(!devices.at(1)->isMonitoring());
+    list.stopMonitoringAt(-1);
+    QVERIFY(list.waitForPollingLoops(-1, 15000));
+}
+
+// After the daily stop, a device stopped again (by either stop) or recorded as stopped is
+// left out of the restart and no longer waits for it; the device left measuring restarts.
+void TestDeviceList::restartLeavesWhatWasStoppedSince_data()
+{
+    QTest::addColumn<QString>("since");
+    QTest::newRow("stop of the measurement") << QStringLiteral("stopMeasurement");
+    QTest::newRow("stop of the monitoring") << QStringLiteral("stopMonitoring");
+    QTest::newRow("recorded as stopped") << QStringLiteral("state");
+}
+
+void TestDeviceList::restartLeavesWhatWasStoppedSince()
+{
+    QFETCH(QString, since);
+    DeviceList list(2, nullptr, nullptr);
+    LevelChecker *kept = PollingFixture::addSimDevice(list, sim, Healthy, 0, 0, 3, OneChannel);
+    LevelChecker *left = PollingFixture::addSimDevice(list, sim, Healthy, 0, 0, 3, OneChannel);
+    kept->setMeasurementState(0);
+    left->setMeasurementState(0);
+    list.startMonitoringAt(0);
+    list.startMonitoringAt(1);
+    list.stopAllForReboot();
+    QVERIFY(list.waitForPollingLoops(-1, 15000));
+    QVERIFY(left->isRebootRequested());
+
+    if (since == QLatin1String("stopMeasurement"))
+        list.stopMeasurementAt(1);
+    else if (since == QLatin1String("stopMonitoring"))
+        list.stopMonitoringAt(1);
+    else
+        left->setMeasurementState(1);
+    list.restartAllAfterReboot();
+    QTRY_VERIFY_WITH_TIMEOUT(!list.isRestartingAfterReboot(), 10000);
+    QVERIFY(kept->isMonitoring());
+    QVERIFY(list.monitor(0)->isUsingDevice());
+    QVERIFY(!left->isMonitoring());
+    QVERIFY(!left->isRebootRequested());
+    QVERIFY(!list.monitor(1)->isUsingDevice());
+
     list.stopMonitoringAt(-1);
     QVERIFY(list.waitForPollingLoops(-1, 15000));
 }

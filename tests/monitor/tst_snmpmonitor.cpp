@@ -370,6 +370,7 @@ void TestSnmpMonitor::rebootAddsRebootRequest()
     DeviceList list(2, SystemLog::instance(), nullptr);
     LevelChecker *device = startMeasuring(list);
     QVERIFY(device);
+    device->setMeasurementState(0);
 
     list.stopAllForReboot();
     QVERIFY(device->isRebootRequested());
