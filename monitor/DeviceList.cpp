@@ -471,9 +471,9 @@ void DeviceList::stopMonitoringOne(int position)
         ++stopCounts[item];
         item->setMonitoring(false);
         disconnectRelays(item);
-        // Stopped after the daily stop, before its restart or while it runs: the device
-        // leaves the restart; whoever stopped it starts it again if they mean to.
-        item->setRebootRequested(false);
+        // Stopped while the restart after the reboot runs: it leaves the series.
+        if (restartRunning)
+            item->setRebootRequested(false);
     }
     disconnect(once);
 }
@@ -490,7 +490,8 @@ void DeviceList::stopMeasurementOne(int position)
     if (item) {
         ++stopCounts[item];
         item->setMonitoring(false);
-        item->setRebootRequested(false);
+        if (restartRunning)
+            item->setRebootRequested(false);
     }
     disconnect(once);
     if (item)

@@ -94,7 +94,7 @@ public:
     void stopMeasurement(int index);
     void stopAll(bool monitoring, bool receiving);
     // Daily reboot: every monitoring device is marked, stopped and rebooted by its worker.
-    // Any stop or start of a marked device before the restart takes it out of the restart.
+    // A start of a marked device before the restart takes it out of the restart.
     void stopAllForReboot();
     // Starts again every device still marked for the reboot that the operator has measuring
     // (measurement state 0), in list order: the first at once, each next one 500 ms after

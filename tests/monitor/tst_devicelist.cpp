@@ -249,51 +249,57 @@ void TestDeviceList::restartAfterRebootIsPacedByATimer()
         QVERIFY(due.wait(10000));
         QCoreApplication::processEvents();
         QVERIFY(!devices.at(3)->isMonitoring());
-        // Stopped, it no longer waits for a restart either.
-        QVERIFY(!devices.at(3)->isRebootRequested());
+        QVERIFY(devices.at(3)->isRebootRequested());
     }
     QVERIFY(!devices.at(1)->isMonitoring());
     list.stopMonitoringAt(-1);
     QVERIFY(list.waitForPollingLoops(-1, 15000));
 }
 
-// After the daily stop, a device stopped again (by either stop) or recorded as stopped is
-// left out of the restart and no longer waits for it; the device left measuring restarts.
+// After the daily stop, a device the operator stopped (recorded as stopped, whatever stop
+// went with it) is left out of the restart and no longer waits for it; one stopped on the
+// way by an operation that still has it measuring restarts, as the device left measuring.
 void TestDeviceList::restartLeavesWhatWasStoppedSince_data()
 {
-    QTest::addColumn<QString>("since");
-    QTest::newRow("stop of the measurement") << QStringLiteral("stopMeasurement");
-    QTest::newRow("stop of the monitoring") << QStringLiteral("stopMonitoring");
-    QTest::newRow("recorded as stopped") << QStringLiteral("state");
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("stop of the measurement, recorded") << QStringLiteral("stopMeasurement") << true;
+    QTest::newRow("stop of the monitoring, recorded") << QStringLiteral("stopMonitoring") << true;
+    QTest::newRow("recorded as stopped") << QString() << true;
+    QTest::newRow("stopped, still measuring") << QStringLiteral("stopMeasurement") << false;
 }
 
 void TestDeviceList::restartLeavesWhatWasStoppedSince()
 {
-    QFETCH(QString, since);
+    QFETCH(QString, stop);
+    QFETCH(bool, recorded);
     DeviceList list(2, nullptr, nullptr);
     LevelChecker *kept = PollingFixture::addSimDevice(list, sim, Healthy, 0, 0, 3, OneChannel);
-    LevelChecker *left = PollingFixture::addSimDevice(list, sim, Healthy, 0, 0, 3, OneChannel);
+    LevelChecker *other = PollingFixture::addSimDevice(list, sim, Healthy, 0, 0, 3, OneChannel);
     kept->setMeasurementState(0);
-    left->setMeasurementState(0);
+    other->setMeasurementState(0);
     list.startMonitoringAt(0);
     list.startMonitoringAt(1);
     list.stopAllForReboot();
     QVERIFY(list.waitForPollingLoops(-1, 15000));
-    QVERIFY(left->isRebootRequested());
+    QVERIFY(other->isRebootRequested());
 
-    if (since == QLatin1String("stopMeasurement"))
+    if (recorded)
+        other->setMeasurementState(1);
+    if (stop == QLatin1String("stopMeasurement"))
         list.stopMeasurementAt(1);
-    else if (since == QLatin1String("stopMonitoring"))
+    else if (stop == QLatin1String("stopMonitoring"))
         list.stopMonitoringAt(1);
-    else
-        left->setMeasurementState(1);
     list.restartAllAfterReboot();
     QTRY_VERIFY_WITH_TIMEOUT(!list.isRestartingAfterReboot(), 10000);
     QVERIFY(kept->isMonitoring());
     QVERIFY(list.monitor(0)->isUsingDevice());
-    QVERIFY(!left->isMonitoring());
-    QVERIFY(!left->isRebootRequested());
-    QVERIFY(!list.monitor(1)->isUsingDevice());
+    QCOMPARE(other->isMonitoring(), !recorded);
+    QVERIFY(!other->isRebootRequested());
+    if (recorded)
+        QVERIFY(!list.monitor(1)->isUsingDevice());
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(list.monitor(1)->isUsingDevice(), 10000);
 
     list.stopMonitoringAt(-1);
     QVERIFY(list.waitForPollingLoops(-1, 15000));
