@@ -81,25 +81,13 @@ private slots:
 
     void init()
     {
-        QVERIFY(sim.setFault(1, SimDevices::Fault::None));
-        QVERIFY(sim.clearLog(1));
         fx.reset(new DetailsHost);
-        device = fx->startWithLoadedDevice(sim.host(1), sim.port(1), CommittedPlan, CommittedAlert);
+        // Stopped, as a registered device that was not measuring starts.
+        device = fx->startOnResultList(sim, CommittedPlan, CommittedAlert);
         QVERIFY(device);
-        device->setMeasurementState(1);
-        fx->host->frame->responseHandler()->onMakeMeasurementResultModel();
     }
 
-    void cleanup()
-    {
-        if (fx && fx->host && !fx->host->app->operationGate()->isClosing()) {
-            fx->host->app->stopDevices();
-            fx->host->app->deviceList()->waitForPollingLoops(-1, 30000);
-        }
-        fx.reset();
-        const QStringList bad = QmlMessageGuard::take();
-        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
-    }
+    void cleanup() { DetailsHost::end(fx); }
 
     // Stopped and started from its row, then the window closed: the close stops the device
     // for good, and nothing starts it again once the close has begun.

@@ -3,17 +3,23 @@
 #include "../screens/FrameHost.h"
 
 #include "core/ChannelDetailsModel.h"
+#include "core/OperationGate.h"
 #include "monitor/DeviceList.h"
 #include "monitor/LevelChecker.h"
+#include "monitor/NotifyResponse.h"
 #include "settings/ChannelDetailsViewModel.h"
 #include "settings/ChannelSettingViewModel.h"
 #include "storage/AlertSettingFile.h"
 #include "storage/ChannelSettingFile.h"
 #include "support/ResultListSetup.h"
+#include "support/SimDevices.h"
 #include "support/TestFiles.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
 
 // The channel details screen in the real main window: the channel setting screen's
 // hand-over is played by emitting its signals, the working copy is written by the test.
@@ -65,6 +71,31 @@ public:
         AlertSettingFile::applyTo(device, thresholds);
         device->setMeasurable(1);
         return device;
+    }
+
+    // As startWithLoadedDevice, at simulated device 1 (healthy, its log cleared), the
+    // device's rows made in the result list.
+    LevelChecker *startOnResultList(SimDevices &sim, const QByteArray &planRows, const QByteArray &alertRows)
+    {
+        if (!sim.setFault(1, SimDevices::Fault::None) || !sim.clearLog(1))
+            return nullptr;
+        LevelChecker *device = startWithLoadedDevice(sim.host(1), sim.port(1), planRows, alertRows);
+        if (device)
+            host->frame->responseHandler()->onMakeMeasurementResultModel();
+        return device;
+    }
+
+    // A test's end: what it left measuring is stopped and waited for (unless a close has
+    // taken the devices), the window goes, and no QML warning may have come meanwhile.
+    static void end(std::unique_ptr<DetailsHost> &fx)
+    {
+        if (fx && fx->host && !fx->host->app->operationGate()->isClosing()) {
+            fx->host->app->stopDevices();
+            fx->host->app->deviceList()->waitForPollingLoops(-1, 30000);
+        }
+        fx.reset();
+        const QStringList bad = QmlMessageGuard::take();
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
     }
 
     QString planPath(int deviceNo, ChannelSettingFile::Copy copy) const

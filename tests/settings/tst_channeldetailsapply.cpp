@@ -91,25 +91,13 @@ private slots:
     // Device 1 measures its committed plan (地デジ 13) from the result list's point of view.
     void init()
     {
-        QVERIFY(sim.setFault(1, SimDevices::Fault::None));
-        QVERIFY(sim.clearLog(1));
         fx.reset(new DetailsHost);
-        device = fx->startWithLoadedDevice(sim.host(1), sim.port(1), CommittedPlan, CommittedAlert);
+        device = fx->startOnResultList(sim, CommittedPlan, CommittedAlert);
         QVERIFY(device);
-        fx->host->frame->responseHandler()->onMakeMeasurementResultModel();
         QCOMPARE(resultChannels(), QStringList({"13"}));
     }
 
-    void cleanup()
-    {
-        if (fx && fx->host) {
-            fx->host->app->stopDevices();
-            fx->host->app->deviceList()->waitForPollingLoops(-1, 30000);
-        }
-        fx.reset();
-        const QStringList bad = QmlMessageGuard::take();
-        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
-    }
+    void cleanup() { DetailsHost::end(fx); }
 
     // The whole editing path from the result list: channel setting, details, "完了" puts the
     // new plan into service, the device asks for it at its next pass and the result list

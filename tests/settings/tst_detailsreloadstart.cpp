@@ -150,26 +150,14 @@ private slots:
     // Device 1 measures its committed plan (地デジ 13, lower level 47.0).
     void init()
     {
-        QVERIFY(sim.setFault(1, SimDevices::Fault::None));
-        QVERIFY(sim.clearLog(1));
         fx.reset(new DetailsHost);
-        device = fx->startWithLoadedDevice(sim.host(1), sim.port(1), CommittedPlan, CommittedAlert);
+        device = fx->startOnResultList(sim, CommittedPlan, CommittedAlert);
         QVERIFY(device);
-        fx->host->frame->responseHandler()->onMakeMeasurementResultModel();
         device->setMeasurementState(0);
         fx->host->app->deviceList()->startMonitoringAt(0);
     }
 
-    void cleanup()
-    {
-        if (fx && fx->host) {
-            fx->host->app->stopDevices();
-            fx->host->app->deviceList()->waitForPollingLoops(-1, 30000);
-        }
-        fx.reset();
-        const QStringList bad = QmlMessageGuard::take();
-        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
-    }
+    void cleanup() { DetailsHost::end(fx); }
 
     void startAfterSaveNotLoaded_data()
     {
