@@ -170,19 +170,12 @@ QByteArray IniKeyWriter::edited(const QByteArray &content, const QVector<Key> &k
             missing.append(key);
     }
 
-    // Lines added after the last one: it gets a line end, and one that would continue
-    // into them an empty line after it, which ends it where it ended before.
+    // Lines added after the last one: it gets a line end, and one that would continue into
+    // them a second, which ends it where it ended before (an empty line follows it).
     auto endLastLine = [&] {
         Line &last = lines.last();
-        if (!last.end.isEmpty())
-            return;
-        last.end = lineEnd;
-        if (last.continues) {
-            last.continues = false;
-            lines.append({QByteArray(), lineEnd});
-            groupAt.append(groupAt.last());
-            isHeader.append(false);
-        }
+        if (last.end.isEmpty())
+            last.end = last.continues ? lineEnd + lineEnd : lineEnd;
     };
 
     // A missing key goes after the last line with content in its group's last section.
@@ -194,10 +187,8 @@ QByteArray IniKeyWriter::edited(const QByteArray &content, const QVector<Key> &k
         }
         const Line added {key.name + '=' + key.value, lineEnd};
         if (after >= 0) {
-            if (after == lines.size() - 1) {
+            if (after == lines.size() - 1)
                 endLastLine();
-                after = lines.size() - 1;
-            }
             lines.insert(after + 1, added);
             groupAt.insert(after + 1, key.group);
             isHeader.insert(after + 1, false);
@@ -205,7 +196,7 @@ QByteArray IniKeyWriter::edited(const QByteArray &content, const QVector<Key> &k
         }
         if (!lines.isEmpty()) {
             endLastLine();
-            if (!isBlank(lines.last())) {
+            if (!isBlank(lines.last()) && !lines.last().continues) {
                 lines.append({QByteArray(), lineEnd});
                 groupAt.append(groupAt.last());
                 isHeader.append(false);

@@ -154,6 +154,9 @@ private slots:
         QTest::newRow("key added after a last line that continues")
             << QByteArray("[ChMonitoring]\nChMonitoring=0\n[PollingInterval]\nPowerRecv=1000\nNote=C:\\")
             << QByteArray("[ChMonitoring]\nChMonitoring=1\n[PollingInterval]\nPowerRecv=1000\nNote=C:\\\n\nFirstRecv=2000\n");
+        QTest::newRow("key added after a last line that continues, behind an added group")
+            << QByteArray("[ChMonitoring]\nNote=C:\\")
+            << QByteArray("[ChMonitoring]\nNote=C:\\\n\nChMonitoring=1\n[PollingInterval]\nFirstRecv=2000\n");
         // Neither joins: the backslash ends a comment, or is itself escaped.
         QTest::newRow("backslash in a comment")
             << QByteArray("[MeasureResultLog]\nData=D:\\Data ; was C:\\\n[PollingInterval]\nFirstRecv=9000\n")
