@@ -15,6 +15,11 @@ bool isBreak(char c)
     return c == '\n' || c == '\r';
 }
 
+bool isSpaceOrTab(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
 // One line as the settings reader takes it: a line that a continuation or an open quote
 // carries on takes the following lines into its text, so that its value and the headers
 // hidden in it are edited as one.
@@ -102,7 +107,7 @@ QByteArray groupOf(const Line &line)
 {
     const int end = line.comment < 0 ? line.text.size() : line.comment;
     int open = line.body;
-    while (open < end && (line.text.at(open) == ' ' || line.text.at(open) == '\t'))
+    while (open < end && isSpaceOrTab(line.text.at(open)))
         ++open;
     if (open == end || line.text.at(open) != '[')
         return QByteArray();
@@ -113,13 +118,22 @@ QByteArray groupOf(const Line &line)
     return name.isNull() ? QByteArrayLiteral("") : name;
 }
 
-// Where the value of a "name=value" line begins, or -1 when the line is no such line.
+// Where the value of a "name=value" line begins, or -1 when the line is no such line. The
+// reader looks a key up with only spaces and tabs around it taken away.
 int valueStartOf(const Line &line, const QByteArray &name)
 {
-    if (line.equals < 0 || line.text.mid(line.body, line.equals - line.body).trimmed() != name)
+    if (line.equals < 0)
+        return -1;
+    int first = line.body;
+    int last = line.equals;
+    while (first < last && isSpaceOrTab(line.text.at(first)))
+        ++first;
+    while (last > first && isSpaceOrTab(line.text.at(last - 1)))
+        --last;
+    if (line.text.mid(first, last - first) != name)
         return -1;
     int start = line.equals + 1;
-    while (start < line.text.size() && (line.text.at(start) == ' ' || line.text.at(start) == '\t'))
+    while (start < line.text.size() && isSpaceOrTab(line.text.at(start)))
         ++start;
     return start;
 }
