@@ -183,7 +183,17 @@ void SystemSettingViewModel::onSettingButtonClicked()
         emit popupOpen(PopupNotSaved);
         return;
     }
-    current.channelCountFlg = PollingSettings::read(path).channelCountFlg;
+    // The next opening and the next start read the file: values that do not read back as
+    // written (the file's own bytes can hide a written line from the reader) are not handed
+    // on either.
+    const PollingSettings stored = PollingSettings::readUnbounded(path);
+    const QStringList lost = current.differingKeys(stored);
+    if (!lost.isEmpty()) {
+        log(QStringLiteral("application_setting.ini read back ERROR: %1").arg(lost.join(QLatin1Char(' '))), LogError);
+        emit popupOpen(PopupNotSaved);
+        return;
+    }
+    current.channelCountFlg = stored.channelCountFlg;
     current.copyIntoDevices(model->deviceList());
     saved = current;
     emit popupOpen(PopupSaved);

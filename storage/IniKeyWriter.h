@@ -9,6 +9,9 @@
 // end of the file), and every other byte stays as it was (values in other encodings,
 // comments, blank lines, the order of the groups, line ends). A settings library that
 // parses and writes back the whole file would re-encode and reorder what it does not own.
+// The lines are those the program's reader (QSettings) sees: a line continued by a final
+// backslash or an open quote is one line with those after it, and a group header inside
+// such a line is no header. New lines take the file's own line end.
 class IniKeyWriter
 {
 public:

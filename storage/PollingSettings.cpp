@@ -16,6 +16,13 @@ const char *const IntervalKeys[] = { "FirstRecv", "PowerRecv", "UhfRecv", "BsRec
                                      "SkyperfectvRecv", "JcsatRecv", "SccRecv", "LteRecv", "FmRecv",
                                      "PilotRecv" };
 constexpr int IntervalCount = int(sizeof IntervalKeys / sizeof IntervalKeys[0]);
+const char *const MonitoringKey = "ChMonitoring/ChMonitoring";
+
+// "Group/Key" of the interval at index, as the settings reader names it.
+QString keyOf(int index)
+{
+    return QStringLiteral("%1/%2").arg(QLatin1String(IntervalGroup), QLatin1String(IntervalKeys[index]));
+}
 
 int bounded(int value, int low, int high)
 {
@@ -35,17 +42,23 @@ auto intervalFields(Settings &s)
 
 PollingSettings PollingSettings::read(const QString &iniPath)
 {
+    PollingSettings result = readUnbounded(iniPath);
+    const auto fields = intervalFields(result);
+    for (int i = 0; i < IntervalCount; ++i)
+        *fields[i] = bounded(*fields[i], i < 2 ? ShortIntervalMin : BandIntervalMin, IntervalMax);
+    result.chMonitoring = bounded(result.chMonitoring, 0, 1);
+    return result;
+}
+
+PollingSettings PollingSettings::readUnbounded(const QString &iniPath)
+{
     PollingSettings result;
     QSettings ini(iniPath, QSettings::IniFormat);
     ini.setIniCodec("UTF-8");
     const auto fields = intervalFields(result);
-    for (int i = 0; i < IntervalCount; ++i) {
-        const int value = ini.value(QStringLiteral("%1/%2").arg(QLatin1String(IntervalGroup),
-                                                               QLatin1String(IntervalKeys[i])))
-                              .toInt();
-        *fields[i] = bounded(value, i < 2 ? ShortIntervalMin : BandIntervalMin, IntervalMax);
-    }
-    result.chMonitoring = bounded(ini.value(QStringLiteral("ChMonitoring/ChMonitoring")).toInt(), 0, 1);
+    for (int i = 0; i < IntervalCount; ++i)
+        *fields[i] = ini.value(keyOf(i)).toInt();
+    result.chMonitoring = ini.value(QLatin1String(MonitoringKey)).toInt();
     result.channelCountFlg = ini.value(QStringLiteral("ChannelCountChange/ChannelCountFlg")).toInt();
     return result;
 }
@@ -88,13 +101,21 @@ void PollingSettings::copyIntoDevices(DeviceList *devices) const
 
 bool PollingSettings::sameIntervalsAndMode(const PollingSettings &other) const
 {
+    return differingKeys(other).isEmpty();
+}
+
+QStringList PollingSettings::differingKeys(const PollingSettings &other) const
+{
+    QStringList keys;
     const auto left = intervalFields(*this);
     const auto right = intervalFields(other);
     for (int i = 0; i < IntervalCount; ++i) {
         if (*left[i] != *right[i])
-            return false;
+            keys.append(keyOf(i));
     }
-    return chMonitoring == other.chMonitoring;
+    if (chMonitoring != other.chMonitoring)
+        keys.append(QLatin1String(MonitoringKey));
+    return keys;
 }
 
 std::array<int *, 12> PollingSettings::intervals()

@@ -3,6 +3,7 @@
 #include "core/ApplicationSetting.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -37,6 +38,8 @@ struct PollingSettings
 
     // Reads the file anew, bounds applied.
     static PollingSettings read(const QString &iniPath);
+    // Reads the file anew as it stands, without bounds (0 for a missing key).
+    static PollingSettings readUnbounded(const QString &iniPath);
     // Writes the twelve intervals to group "PollingInterval" and the monitoring flag to
     // "ChMonitoring/ChMonitoring"; every other line of the file stays byte for byte. False,
     // the file as it was, when it could not be read or written.
@@ -49,6 +52,8 @@ struct PollingSettings
     void copyIntoDevices(DeviceList *devices) const;
 
     bool sameIntervalsAndMode(const PollingSettings &other) const;
+    // The keys ("Group/Key") of the intervals and the flag whose values differ from other's.
+    QStringList differingKeys(const PollingSettings &other) const;
 
     // The twelve intervals in the order of the settings file's keys.
     std::array<int *, 12> intervals();

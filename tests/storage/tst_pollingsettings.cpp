@@ -1,6 +1,7 @@
 // ctest-label: core
 // The polling intervals and monitoring flag as the screens read them (bounds), write them
 // (other groups kept, failure reported) and hand them to the devices.
+#include "storage/IniKeyWriter.h"
 #include "storage/PollingSettings.h"
 #include "support/TestFiles.h"
 
@@ -133,6 +134,53 @@ private slots:
         QVERIFY(s.write(path));
         QCOMPARE(TestFiles::readBytes(path), after);
         QVERIFY(PollingSettings::read(path).sameIntervalsAndMode(s));
+    }
+
+    // The writer takes the file's lines as the settings reader does: a key's line is the
+    // whole line the reader gives it, a header inside another line's value is no header,
+    // and a line it adds is never joined to the one before.
+    void editFollowsTheReadersLines_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+
+        QTest::newRow("quoted value spanning a header")
+            << QByteArray("[Reboot]\nRebootTime=\"3:00\n[PollingInterval]\nFirstRecv=9000\"\n[ChMonitoring]\nChMonitoring=0\n")
+            << QByteArray("[Reboot]\nRebootTime=\"3:00\n[PollingInterval]\nFirstRecv=9000\"\n[ChMonitoring]\nChMonitoring=1\n"
+                          "\n[PollingInterval]\nFirstRecv=2000\n");
+        QTest::newRow("continued value replaced as a whole, CR line ends")
+            << QByteArray("[PollingInterval]\rFirstRecv=9000\\\rPowerRecv=1000\r[ChMonitoring]\rChMonitoring=0")
+            << QByteArray("[PollingInterval]\rFirstRecv=2000\r[ChMonitoring]\rChMonitoring=1");
+        QTest::newRow("key added after a last line that continues")
+            << QByteArray("[ChMonitoring]\nChMonitoring=0\n[PollingInterval]\nPowerRecv=1000\nNote=C:\\")
+            << QByteArray("[ChMonitoring]\nChMonitoring=1\n[PollingInterval]\nPowerRecv=1000\nNote=C:\\\n\nFirstRecv=2000\n");
+        QTest::newRow("key added after a last line that continues, behind an added group")
+            << QByteArray("[ChMonitoring]\nNote=C:\\")
+            << QByteArray("[ChMonitoring]\nNote=C:\\\n\nChMonitoring=1\n[PollingInterval]\nFirstRecv=2000\n");
+        // Neither joins: the backslash ends a comment, or is itself escaped.
+        QTest::newRow("backslash in a comment")
+            << QByteArray("[MeasureResultLog]\nData=D:\\Data ; was C:\\\n[PollingInterval]\nFirstRecv=9000\n")
+            << QByteArray("[MeasureResultLog]\nData=D:\\Data ; was C:\\\n[PollingInterval]\nFirstRecv=2000\n"
+                          "\n[ChMonitoring]\nChMonitoring=1\n");
+        QTest::newRow("escaped backslash at a line end")
+            << QByteArray("[MeasureResultLog]\r\nData=C:\\\\\r\n[PollingInterval]\r\nFirstRecv=9000\r\n")
+            << QByteArray("[MeasureResultLog]\r\nData=C:\\\\\r\n[PollingInterval]\r\nFirstRecv=2000\r\n"
+                          "\r\n[ChMonitoring]\r\nChMonitoring=1\r\n");
+    }
+
+    void editFollowsTheReadersLines()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const QByteArray edited = IniKeyWriter::edited(
+            before, {{"PollingInterval", "FirstRecv", "2000"}, {"ChMonitoring", "ChMonitoring", "1"}});
+        QCOMPARE(edited, after);
+        const QString path = iniPath();
+        QVERIFY(TestFiles::writeBytes(path, edited));
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setIniCodec("UTF-8");
+        QCOMPARE(ini.value(QStringLiteral("PollingInterval/FirstRecv")).toString(), QStringLiteral("2000"));
+        QCOMPARE(ini.value(QStringLiteral("ChMonitoring/ChMonitoring")).toString(), QStringLiteral("1"));
     }
 
     void failedWriteIsReported()
