@@ -424,8 +424,7 @@ void ChannelDetailsViewModel::activate()
 // until it is deleted with the registration's next write.
 bool ChannelDetailsViewModel::presentFile(const QString &path) const
 {
-    const RetiredDeviceFiles *retired = RetiredDeviceFiles::of(app());
-    return QFileInfo(path).isFile() && !(retired && retired->isRetired(path));
+    return RetiredDeviceFiles::isOwnFile(RetiredDeviceFiles::of(app()), path);
 }
 
 void ChannelDetailsViewModel::readChannelFiles()

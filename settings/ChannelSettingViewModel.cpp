@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include <cmath>
 #include <iterator>
@@ -301,8 +300,7 @@ bool ChannelSettingViewModel::changesPending() const
 // registration's next write, not with this screen.
 bool ChannelSettingViewModel::isOwnFile(const QString &path) const
 {
-    const RetiredDeviceFiles *retired = RetiredDeviceFiles::of(app());
-    return QFileInfo(path).isFile() && !(retired && retired->isRetired(path));
+    return RetiredDeviceFiles::isOwnFile(RetiredDeviceFiles::of(app()), path);
 }
 
 bool ChannelSettingViewModel::pendingPairExists() const

@@ -38,7 +38,6 @@ public:
     void removeRetiredDeviceFiles();
 
 private:
-
     DeviceSettingViewModel &screen;
     IdentityReadout &readout;
     DeviceApplyOutcome &outcome;

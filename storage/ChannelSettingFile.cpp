@@ -131,7 +131,7 @@ ChannelSettingFile::EditSources ChannelSettingFile::editSources(int deviceNo, co
 {
     EditSources sources;
     const auto present = [deviceNo, retired](Copy copy) {
-        return exists(deviceNo, copy) && !(retired && retired->isRetired(filePath(deviceNo, copy)));
+        return RetiredDeviceFiles::isOwnFile(retired, filePath(deviceNo, copy));
     };
     const bool working = present(Copy::Working);
     const bool pending = present(Copy::Pending);

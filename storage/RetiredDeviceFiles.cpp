@@ -85,6 +85,11 @@ bool RetiredDeviceFiles::isRetired(const QString &path) const
     return false;
 }
 
+bool RetiredDeviceFiles::isOwnFile(const RetiredDeviceFiles *retired, const QString &path)
+{
+    return QFileInfo(path).isFile() && !(retired && retired->isRetired(path));
+}
+
 QVector<RetiredDeviceFiles::Removal> RetiredDeviceFiles::removeAll()
 {
     QVector<Removal> removals;

@@ -2,7 +2,6 @@
 
 #include "platform/PlatformFileIdentity.h"
 
-#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -36,11 +35,12 @@ public:
     // removed device's. A later note of the number replaces this one.
     void retire(int deviceNo);
     bool isPending() const { return !pending.isEmpty(); }
-    bool isPending(int deviceNo) const { return pending.contains(deviceNo); }
-    QList<int> pendingNumbers() const { return pending.keys(); }
 
     // Whether the file at path is still one a removed device left (not replaced since).
     bool isRetired(const QString &path) const;
+    // Whether a file is at path that is the number's own, not one a removed device left;
+    // retired may be null (nothing retired).
+    static bool isOwnFile(const RetiredDeviceFiles *retired, const QString &path);
 
     // Deletes what is left of every noted number's files, in number order. A number whose
     // files are all gone is forgotten; one whose deletion failed stays noted.
