@@ -13,6 +13,7 @@
 #include "screens/MeasurementResultViewModel.h"
 #include "screens/WorkLog.h"
 #include "support/ResultListSetup.h"
+#include "support/ResultRows.h"
 #include "support/SimDevices.h"
 #include "support/TestFiles.h"
 
@@ -254,16 +255,7 @@ public:
     static QString readShiftJis(const QString &path) { return TestFiles::readShiftJis(path); }
 
     // The row of the device's top row in the present order, -1 when none.
-    int topRow(int deviceNo) const
-    {
-        MeasureResultModel *m = model();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            const MeasureResultRow row = m->row(r);
-            if (row.latestData && row.no.toInt() == deviceNo)
-                return r;
-        }
-        return -1;
-    }
+    int topRow(int deviceNo) const { return ResultRows::topRow(model(), deviceNo); }
 
 private:
     QObject *objectFor(const char *name) const

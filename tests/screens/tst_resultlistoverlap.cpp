@@ -11,6 +11,7 @@
 #include "monitor/NotifyResponse.h"
 #include "screens/MeasurementResultViewModel.h"
 #include "support/ResultListSetup.h"
+#include "support/ResultRows.h"
 #include "support/SimDevices.h"
 #include "support/WorkerTicks.h"
 
@@ -38,12 +39,8 @@ private:
     // The top row of device 1 in the result list, -1 when it has none.
     int topRow() const
     {
-        auto *model = qobject_cast<MeasureResultModel *>(fx->host->find(QStringLiteral("measureResultModel")));
-        for (int r = 0; model && r < model->rowCount(); ++r) {
-            if (model->row(r).latestData && model->row(r).no.toInt() == 1)
-                return r;
-        }
-        return -1;
+        return ResultRows::topRow(
+            qobject_cast<MeasureResultModel *>(fx->host->find(QStringLiteral("measureResultModel"))), 1);
     }
 
     // The row's start / stop button as the page reports a click on it.

@@ -12,6 +12,7 @@
 #include "monitor/LevelChecker.h"
 #include "monitor/SNMPMonitor.h"
 #include "support/ResultListSetup.h"
+#include "support/ResultRows.h"
 #include "support/SimDevices.h"
 #include "support/TestFiles.h"
 #include "support/WorkerTicks.h"
@@ -49,15 +50,7 @@ private:
     QQuickItem *page() const { return qobject_cast<QQuickItem *>(host->find(QStringLiteral("MeasurementResult"))); }
 
     // The top row of the device's block in the result list, -1 when it has none.
-    int topRow(int deviceNo) const
-    {
-        MeasureResultModel *rows = model();
-        for (int r = 0; rows && r < rows->rowCount(); ++r) {
-            if (rows->row(r).latestData && rows->row(r).no.toInt() == deviceNo)
-                return r;
-        }
-        return -1;
-    }
+    int topRow(int deviceNo) const { return ResultRows::topRow(model(), deviceNo); }
 
     QString shownState(int deviceNo) const
     {

@@ -11,6 +11,7 @@
 #include "core/OperationGate.h"
 #include "monitor/NotifyResponse.h"
 #include "support/ResultListSetup.h"
+#include "support/ResultRows.h"
 #include "support/SimDevices.h"
 #include "support/WorkerTicks.h"
 
@@ -40,29 +41,10 @@ private:
     }
 
     // The channels of device 1's rows in the result list, in order.
-    QStringList resultChannels() const
-    {
-        QStringList channels;
-        MeasureResultModel *m = results();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            const MeasureResultRow row = m->row(r);
-            if (!row.latestData && row.deviceNo == QLatin1String("1"))
-                channels.append(row.channel);
-        }
-        return channels;
-    }
+    QStringList resultChannels() const { return ResultRows::channels(results(), 1); }
 
     // The level shown in device 1's row of a channel.
-    QString levelOf(const QString &channel) const
-    {
-        MeasureResultModel *m = results();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            const MeasureResultRow row = m->row(r);
-            if (!row.latestData && row.deviceNo == QLatin1String("1") && row.channel == channel)
-                return row.level;
-        }
-        return QString();
-    }
+    QString levelOf(const QString &channel) const { return ResultRows::channelRow(results(), 1, channel).level; }
 
     static QStringList historyChannels(LevelChecker *d, int position)
     {

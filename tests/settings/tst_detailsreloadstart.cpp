@@ -10,6 +10,7 @@
 #include "core/MeasureResultModel.h"
 #include "monitor/NotifyResponse.h"
 #include "monitor/SnmpLibrary.h"
+#include "support/ResultRows.h"
 #include "support/SimDevices.h"
 
 #include <QQuickWindow>
@@ -76,28 +77,9 @@ class TestDetailsReloadStart : public QObject
     }
 
     // Device 1's row of the channel in the result list; an empty row when there is none.
-    MeasureResultRow channelRow(const QString &channel) const
-    {
-        MeasureResultModel *m = results();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            const MeasureResultRow row = m->row(r);
-            if (!row.latestData && row.deviceNo == QLatin1String("1") && row.channel == channel)
-                return row;
-        }
-        return MeasureResultRow();
-    }
+    MeasureResultRow channelRow(const QString &channel) const { return ResultRows::channelRow(results(), 1, channel); }
 
-    QStringList resultChannels() const
-    {
-        QStringList channels;
-        MeasureResultModel *m = results();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            const MeasureResultRow row = m->row(r);
-            if (!row.latestData && row.deviceNo == QLatin1String("1"))
-                channels.append(row.channel);
-        }
-        return channels;
-    }
+    QStringList resultChannels() const { return ResultRows::channels(results(), 1); }
 
     QObject *resultPage() const { return fx->host->find(QStringLiteral("MeasurementResult")); }
 

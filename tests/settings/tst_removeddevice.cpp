@@ -138,8 +138,7 @@ class TestRemovedDevice : public QObject, DeviceSettingPage
         QCOMPARE(device->alertSettingCount(), 0);
         QCOMPARE(cell(index, DeviceSettingModel::SettingfileRole), NotSet);
         QTRY_VERIFY_WITH_TIMEOUT(!vm()->isReadoutRunning(), Patience);
-        for (const QString &path : filesOf(index + 1))
-            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        verifyFilesGone(index + 1);
     }
 
     // The registration can no longer be replaced: a folder stands in its place.
@@ -150,11 +149,14 @@ class TestRemovedDevice : public QObject, DeviceSettingPage
     }
     void unblockRegistration() const { QVERIFY(QDir(root->registrationPath()).removeRecursively()); }
 
-    static void verifyFilesKept(int deviceNo)
+    // Every plan and thresholds file of the number is there (kept), or none is.
+    static void verifyFiles(int deviceNo, bool kept)
     {
         for (const QString &path : filesOf(deviceNo))
-            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+            QVERIFY2(QFileInfo::exists(path) == kept, qPrintable(path));
     }
+    static void verifyFilesKept(int deviceNo) { verifyFiles(deviceNo, true); }
+    static void verifyFilesGone(int deviceNo) { verifyFiles(deviceNo, false); }
 
     // An imported list of those addresses, through the page's import.
     void importList(const QList<QByteArray> &addresses)
@@ -199,8 +201,7 @@ private slots:
         clickNamed("applyButton");
         QTRY_COMPARE(devices()->deviceCount(), 1);
         QVERIFY(!registrationBytes().contains("機2"));
-        for (const QString &path : filesOf(2))
-            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        verifyFilesGone(2);
         QVERIFY(QFileInfo::exists(ChannelSettingFile::filePath(1)));
         if (readoutAtClose) {
             QVERIFY(vm()->isReadoutRunning());
@@ -274,8 +275,7 @@ private slots:
             QCOMPARE(devices()->device(1)->name(), QStringLiteral("NEW2"));
             QCOMPARE(devices()->device(1)->channelSettingCount(), 0);
             QCOMPARE(devices()->device(1)->alertSettingCount(), 0);
-            for (const QString &path : filesOf(2))
-                QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+            verifyFilesGone(2);
             return;
         }
 
@@ -285,8 +285,7 @@ private slots:
         if (then == QLatin1String("after close")) {
             closeAndStartAgain(300);
             QCOMPARE(devices()->deviceCount(), 1);
-            for (const QString &path : filesOf(2))
-                QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+            verifyFilesGone(2);
         }
         typeRow(1, "NEW2", "127.0.0.9");
         clickNamed("applyButton");
@@ -396,10 +395,8 @@ private slots:
         clickNamed("applyButton");
         QTRY_VERIFY_WITH_TIMEOUT(!vm()->isOperationRunning() && !vm()->isReadoutRunning(), Patience);
         QCOMPARE(devices()->deviceCount(), imported ? 1 : 3);
-        for (int n = freed + 1; n <= 4; ++n) {
-            for (const QString &path : filesOf(n))
-                QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
-        }
+        for (int n = freed + 1; n <= 4; ++n)
+            verifyFilesGone(n);
         QTRY_VERIFY_WITH_TIMEOUT(host->visibleItem(QStringLiteral("messageOk")), Patience);
         clickNamed("messageOk");
 
