@@ -156,6 +156,22 @@ private:
         return env;
     }
 
+    static QString runScript() { return TestPaths::sourceDir() + "/run.sh"; }
+
+    // A run in env, as from a terminal whose output (run.sh's and the program's) goes to out.
+    static void prepareRun(QProcess &run, const QProcessEnvironment &env, const QString &out)
+    {
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.setStandardOutputFile(out);
+    }
+
+    // The lines of an answering device's daily log (devices 1 and 2 answer).
+    static int loggedLines(const QString &root, int deviceNo)
+    {
+        return readAll(root + QStringLiteral("/work/Data/LOG/機器No%1/").arg(deviceNo) + day()).count('\n');
+    }
+
     // Ends whatever is left of a failed run: the processes on the root and the devices.
     struct Leftovers
     {
@@ -196,17 +212,12 @@ private slots:
         // Both as an operator starts them in two terminals: the same root, the same
         // temporary folder (where the program keeps its single-instance lock).
         const QProcessEnvironment env = environment(base, root);
-        const QString runScript = TestPaths::sourceDir() + "/run.sh";
         QProcess first;
-        first.setProcessEnvironment(env);
-        first.setProcessChannelMode(QProcess::MergedChannels);
-        first.setStandardOutputFile(out);
-        first.start(runScript, QStringList());
+        prepareRun(first, env, out);
+        first.start(runScript(), QStringList());
         QVERIFY(first.waitForStarted());
 
-        const QString log1 = root + "/work/Data/LOG/機器No1/" + day();
-        const QString log2 = root + "/work/Data/LOG/機器No2/" + day();
-        QTRY_VERIFY2_WITH_TIMEOUT(readAll(log1).count('\n') > 0 && readAll(log2).count('\n') > 0,
+        QTRY_VERIFY2_WITH_TIMEOUT(loggedLines(root, 1) > 0 && loggedLines(root, 2) > 0,
                                   qPrintable("the program did not measure" + lastWords(out, root)), 120000);
         const QSet<qint64> lasting = lastingOn(root);
         const QString names = describe(lasting.values());
@@ -216,10 +227,8 @@ private slots:
         const QStringList files = startFiles(root);
 
         QProcess second;
-        second.setProcessEnvironment(env);
-        second.setProcessChannelMode(QProcess::MergedChannels);
-        second.setStandardOutputFile(secondOut);
-        second.start(runScript, QStringList());
+        prepareRun(second, env, secondOut);
+        second.start(runScript(), QStringList());
         QVERIFY(second.waitForStarted());
         QTRY_VERIFY2_WITH_TIMEOUT(second.state() == QProcess::NotRunning,
                                   qPrintable("the second run.sh did not end" + lastWords(secondOut, root)), 60000);
@@ -235,9 +244,9 @@ private slots:
         QCOMPARE(holdersOf(root + "/run.lock", root), QList<qint64> {first.processId()});
 
         // The program still gets results from both answering devices.
-        const int lines1 = readAll(log1).count('\n');
-        const int lines2 = readAll(log2).count('\n');
-        QTRY_VERIFY2_WITH_TIMEOUT(readAll(log1).count('\n') > lines1 && readAll(log2).count('\n') > lines2,
+        const int lines1 = loggedLines(root, 1);
+        const int lines2 = loggedLines(root, 2);
+        QTRY_VERIFY2_WITH_TIMEOUT(loggedLines(root, 1) > lines1 && loggedLines(root, 2) > lines2,
                                   qPrintable("the first program measures no more" + lastWords(out, root)), 60000);
 
         QCOMPARE(::kill(pid_t(first.processId()), SIGTERM), 0);
@@ -260,11 +269,8 @@ private:
         Leftovers leftovers {root};
 
         QProcessEnvironment env = environment(base, root);
-        const QString runScript = TestPaths::sourceDir() + "/run.sh";
         QProcess run;
-        run.setProcessEnvironment(env);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.setStandardOutputFile(out);
+        prepareRun(run, env, out);
         if (how == QLatin1String("ctrl-c")) {
             // A terminal of its own: script(1) gives run.sh a pseudo-terminal, whose Ctrl-C
             // reaches run.sh's foreground group as a terminal's does. Should the test die,
@@ -275,15 +281,13 @@ private:
             env.insert("SHELL", "/bin/sh");
             run.setProcessEnvironment(env);
             run.start(QStringLiteral("script"),
-                      {"-q", "-e", "-c", QStringLiteral("exec '%1'").arg(runScript), "/dev/null"});
+                      {"-q", "-e", "-c", QStringLiteral("exec '%1'").arg(runScript()), "/dev/null"});
         } else {
-            run.start(runScript, QStringList());
+            run.start(runScript(), QStringList());
         }
         QVERIFY(run.waitForStarted());
 
-        const QString log1 = root + "/work/Data/LOG/機器No1/" + day();
-        const QString log2 = root + "/work/Data/LOG/機器No2/" + day();
-        QTRY_VERIFY2_WITH_TIMEOUT(readAll(log1).count('\n') > 0 && readAll(log2).count('\n') > 0,
+        QTRY_VERIFY2_WITH_TIMEOUT(loggedLines(root, 1) > 0 && loggedLines(root, 2) > 0,
                                   qPrintable("the program did not measure" + lastWords(out, root)), 120000);
         // Some traces of the answering devices and of the silent one.
         QTRY_VERIFY_WITH_TIMEOUT(readAll(out).contains(": Timeout,"), 30000);
