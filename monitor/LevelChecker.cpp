@@ -212,7 +212,33 @@ void LevelChecker::setMeasurementState(int measurementState) { m_measurementStat
 bool LevelChecker::isMeasurable() const { return m_measurable == 1; }
 void LevelChecker::setMeasurable(const int &measurable) { m_measurable = measurable; }
 bool LevelChecker::isBehindSettingFiles() const { return m_behindSettingFiles; }
-void LevelChecker::setBehindSettingFiles(bool behind) { m_behindSettingFiles = behind; }
+
+void LevelChecker::setBehindSettingFiles(int terrestrialMerCn, int catvMerCn)
+{
+    m_behindSettingFiles = true;
+    m_settingFilesTerrestrialMerCn = terrestrialMerCn;
+    m_settingFilesCatvMerCn = catvMerCn;
+}
+
+void LevelChecker::takeSettingFiles()
+{
+    if (!m_behindSettingFiles)
+        return;
+    m_behindSettingFiles = false;
+    setTerrestrialMerCn(m_settingFilesTerrestrialMerCn);
+    setCatvMerCn(m_settingFilesCatvMerCn);
+}
+
+QString LevelChecker::settingTerrestrialMerCnText() const
+{
+    return m_behindSettingFiles ? merCnText(m_settingFilesTerrestrialMerCn) : terrestrialMerCnText();
+}
+
+QString LevelChecker::settingCatvMerCnText() const
+{
+    return m_behindSettingFiles ? merCnText(m_settingFilesCatvMerCn) : catvMerCnText();
+}
+
 int LevelChecker::c24FrequencyType() const { return m_c24FrequencyType.load(); }
 void LevelChecker::setC24FrequencyType(int type) { m_c24FrequencyType.store(type); }
 int LevelChecker::ch8FrequencyType() const { return m_ch8FrequencyType.load(); }
@@ -265,17 +291,16 @@ QString LevelChecker::wavelengthText() const
 
 void LevelChecker::setWavelength(const int &wavelength) { m_wavelength.store(wavelength); }
 
-QString LevelChecker::terrestrialMerCnText() const
+QString LevelChecker::merCnText(int merCn)
 {
-    return m_terrestrialMerCn.load() == 1 ? QStringLiteral("CNR") : QStringLiteral("MER");
+    return merCn == 1 ? QStringLiteral("CNR") : QStringLiteral("MER");
 }
+
+QString LevelChecker::terrestrialMerCnText() const { return merCnText(m_terrestrialMerCn.load()); }
 
 void LevelChecker::setTerrestrialMerCn(const int &merCn) { m_terrestrialMerCn.store(merCn); }
 
-QString LevelChecker::catvMerCnText() const
-{
-    return m_catvMerCn.load() == 1 ? QStringLiteral("CNR") : QStringLiteral("MER");
-}
+QString LevelChecker::catvMerCnText() const { return merCnText(m_catvMerCn.load()); }
 
 void LevelChecker::setCatvMerCn(const int &merCn) { m_catvMerCn.store(merCn); }
 

@@ -99,10 +99,17 @@ public:
     bool isMeasurable() const;
     void setMeasurable(const int &measurable);
     // The committed plan and thresholds went into service while the worker still held the
-    // device, so its lists are still the ones before: they are read before it starts again.
-    // Set and read in the GUI thread only, hence a plain field.
+    // device, so its lists are still the ones before: they are read before it starts again,
+    // and the MER/CN choice saved with them goes into service with them. Until then the
+    // replies are still read by the choice in service, while the registration and the
+    // setting screens take the one saved (settingTerrestrialMerCnText). Set and read in the
+    // GUI thread only, hence plain fields.
     bool isBehindSettingFiles() const;
-    void setBehindSettingFiles(bool behind);
+    void setBehindSettingFiles(int terrestrialMerCn, int catvMerCn);
+    // The device took its setting files: the MER/CN choice saved with them is in service.
+    void takeSettingFiles();
+    QString settingTerrestrialMerCnText() const;
+    QString settingCatvMerCnText() const;
     int c24FrequencyType() const;
     void setC24FrequencyType(int type);
     int ch8FrequencyType() const;
@@ -252,6 +259,7 @@ signals:
     void notifyRcvInfomationToList(QString peerName, QString response);
 
 private:
+    static QString merCnText(int merCn);
     bool isChannelSlot(int channel) const;
     void rebuildIpAddressText();
     void emitResponse(const QString &peerName, const QString &response);
@@ -269,6 +277,8 @@ private:
     QString m_settingFileName;
     int m_measurable = 0;
     bool m_behindSettingFiles = false;
+    int m_settingFilesTerrestrialMerCn = 0;
+    int m_settingFilesCatvMerCn = 0;
     QString m_serialNumber;
     QString m_firmwareVersion;
     QString m_macAddress;

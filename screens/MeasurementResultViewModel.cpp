@@ -582,9 +582,12 @@ bool MeasurementResultViewModel::bringUpToSettingFiles(const DeviceList &list, L
         return false;
     log(QStringLiteral("機器No.%1 の設定ファイルを読み込んでから開始します").arg(deviceNo));
     device->setCurrentChannelIndex(LevelChecker::NoChannel);
-    // A plan that cannot be read leaves the device behind its files: the next start tries again.
-    if (!DevicePlanLoader::loadPlan(device, deviceNo, DevicePlanLoader::Naming::EveryPlan))
+    // A plan that cannot be read leaves the device behind its files, stopped: the old plan
+    // must not run by the new thresholds. The next start tries again.
+    if (!DevicePlanLoader::loadPlan(device, deviceNo, DevicePlanLoader::Naming::EveryPlan)) {
         log(DevicePlanLoader::planErrorText(deviceNo));
+        return false;
+    }
     device->moveStoredResultsToChannelSettings(model->maxChannelCount());
     if (!DevicePlanLoader::loadThresholds(device, deviceNo))
         log(DevicePlanLoader::thresholdsErrorText(deviceNo));

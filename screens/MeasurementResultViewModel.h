@@ -122,9 +122,10 @@ private:
     // The deadline of a start: the bound while the device's worker still finishes a stop.
     static QDeadlineTimer startBound(const DeviceList &list, const LevelChecker *device, QDeadlineTimer bound);
     void onStartsFailed(QList<int> deviceNumbers);
-    // Before the start of a device that is behind its setting files: reads its plan, moves
-    // its stored results onto it, reads its thresholds, renews its measurable flag and has
-    // the rows rebuilt. False, the device untouched, while its worker still holds it.
+    // Before the start of a device that is behind its setting files: reads its plan (and so
+    // takes the MER/CN choice saved with it), moves its stored results onto it, reads its
+    // thresholds, renews its measurable flag and has the rows rebuilt. False, the device
+    // keeping what it measured by, while its worker still holds it or its plan cannot be read.
     bool bringUpToSettingFiles(const DeviceList &list, LevelChecker *device, int deviceNo);
     void onNightlyPurge();
     void saveFile(bool channelResults, const QString &fileName);

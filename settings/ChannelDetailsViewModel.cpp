@@ -899,9 +899,10 @@ void ChannelDetailsViewModel::putIntoServiceNow()
     if (!waitForWorkersToLeave({index})) {
         // The worker may still read the device's lists: they stay as they are, and so does
         // the device, stopped, until the operator saves again or starts it. The files hold
-        // the new pair already, so a start from the result list reads it first.
+        // the new pair already, so a start from the result list reads it first and takes the
+        // MER/CN choice saved with it.
         log(QStringLiteral("機器No.%1 の測定ループが終了しないため設定を読み込めません").arg(deviceNo));
-        checker->setBehindSettingFiles(true);
+        checker->setBehindSettingFiles(MerCnrTable.value(ofdmMerCnr, 0), MerCnrTable.value(catvMerCnr, 0));
         if (checker->measurementState() == int(MeasurementState::Measuring))
             markStopped(checker, deviceNo);
         emit measurementChannelReloading();

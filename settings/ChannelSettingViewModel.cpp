@@ -248,8 +248,8 @@ void ChannelSettingViewModel::activate()
         if (frame->property("previousViewName").toString() == QLatin1String("MeasurementResultViewModel")) {
             DeviceList *list = model->deviceList();
             if (LevelChecker *device = list ? list->device(deviceNo - 1) : nullptr) {
-                ofdmMerCnr = device->terrestrialMerCnText();
-                catvMerCnr = device->catvMerCnText();
+                ofdmMerCnr = device->settingTerrestrialMerCnText();
+                catvMerCnr = device->settingCatvMerCnText();
                 ofdmMerCnrEdit = ofdmMerCnr;
                 catvMerCnrEdit = catvMerCnr;
                 merCnrChanged = false;

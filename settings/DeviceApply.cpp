@@ -463,8 +463,16 @@ bool DeviceApply::run(bool readAll)
         LevelChecker *device = list->device(i);
         if (!device || i >= screen.merCnModes.size())
             continue;
-        device->setTerrestrialMerCn(MerCnrTable.value(screen.merCnModes.at(i).ofdm, 0));
-        device->setCatvMerCn(MerCnrTable.value(screen.merCnModes.at(i).catv, 0));
+        const int ofdm = MerCnrTable.value(screen.merCnModes.at(i).ofdm, 0);
+        const int catv = MerCnrTable.value(screen.merCnModes.at(i).catv, 0);
+        // A device this apply could not reload still measures its former plan: the choice
+        // waits with its files for its next start.
+        if (device->isBehindSettingFiles()) {
+            device->setBehindSettingFiles(ofdm, catv);
+            continue;
+        }
+        device->setTerrestrialMerCn(ofdm);
+        device->setCatvMerCn(catv);
     }
 
     if (imported) {

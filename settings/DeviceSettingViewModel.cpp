@@ -119,7 +119,7 @@ void DeviceSettingViewModel::fillFromDevices()
             deviceSettingModel->addRow(DeviceRows::tableRowOf(*device, record));
         if (informationListModel)
             informationListModel->addRow(DeviceRows::identityRowOf(*device, i + 1));
-        merCnModes.append({device->terrestrialMerCnText(), device->catvMerCnText()});
+        merCnModes.append({device->settingTerrestrialMerCnText(), device->settingCatvMerCnText()});
     }
     merCnModes.append(MerCnPair());
     if (editRecords.size() < MaxRows)
@@ -178,7 +178,7 @@ void DeviceSettingViewModel::activate()
         merCnModes.clear();
         for (int i = 0; i < count; ++i) {
             if (const LevelChecker *device = list->device(i))
-                merCnModes.append({device->terrestrialMerCnText(), device->catvMerCnText()});
+                merCnModes.append({device->settingTerrestrialMerCnText(), device->settingCatvMerCnText()});
         }
         if (merCnModes.size() < MaxRows)
             merCnModes.append(MerCnPair());

@@ -13,7 +13,7 @@ bool DevicePlanLoader::loadPlan(LevelChecker *device, int deviceNo, Naming namin
     MeasuredChannelPlan plan;
     if (!ChannelSettingFile::loadCommitted(device, deviceNo, &plan))
         return false;
-    device->setBehindSettingFiles(false);
+    device->takeSettingFiles();
     if (naming == Naming::EveryPlan || !plan.channels.isEmpty()) {
         device->setSettingFileName(ChannelSettingFile::fileName(deviceNo));
         if (named)

@@ -268,8 +268,9 @@ RegistrationRecord RegistrationFile::recordOf(const LevelChecker &device)
     record.macAddress = device.macAddress();
     record.firmwareVersion = device.firmwareVersion();
     record.measurementState = device.measurementState();
-    record.terrestrialMerCn = device.terrestrialMerCnText();
-    record.catvMerCn = device.catvMerCnText();
+    // Written beside the setting files, whose choice it is even before the device took them.
+    record.terrestrialMerCn = device.settingTerrestrialMerCnText();
+    record.catvMerCn = device.settingCatvMerCnText();
     if (!device.heldRegistrationLine().isEmpty() && registeredKey(record) == device.heldRegistrationKey())
         record.heldLine = device.heldRegistrationLine();
     return record;

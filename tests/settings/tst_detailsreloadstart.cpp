@@ -2,8 +2,10 @@
 // A channel details save from the result list whose wait for the device's worker gave up
 // has put the new plan and thresholds into the files only. The device's next start from
 // the result list, by its row's button or by 一括　測定開始, reads them first: it measures
-// the new plan's channels and judges by the new thresholds. A start given while the worker
-// still holds the device is not made, and the operator is told so.
+// the new plan's channels in the MER/CN mode saved with them and judges by the new
+// thresholds, and the registration written at the close holds that mode. A start given
+// while the worker still holds the device, or while its plan cannot be read, is not made,
+// and the operator is told so.
 #include "DetailsHost.h"
 
 #include "core/ChannelStatus.h"
@@ -122,6 +124,76 @@ class TestDetailsReloadStart : public QObject
         clickShown("startStopYesButton");
     }
 
+    // From the result list: channel setting, 換算CN for 地デジ when asked, 20 ticked beside
+    // 13, 次へ, and on the details page 13's lower level typed as 75.0, above what the device
+    // measures.
+    void editFromResultList(bool convertedCn) const
+    {
+        openResultList();
+        clickShown("settingButton");
+        QTRY_COMPARE(fx->topPageName(), QStringLiteral("ChannelSetting"));
+        if (convertedCn) {
+            clickShown("radioButton6");
+            QTRY_VERIFY(fx->host->visibleItem(QStringLiteral("radioButton6"))->property("checked").toBool());
+        }
+        clickShown("tick_0_20");
+        clickShown("nextButton");
+        QTRY_COMPARE(fx->topPageName(), QStringLiteral("ChannelDetails"));
+        QCOMPARE(fx->model()->rowCount(), 2);
+        QCOMPARE(fx->modelRow(1).at(2), QStringLiteral("13"));
+        auto *levelMin = qobject_cast<QQuickItem *>(
+            DetailsHost::find(fx->pageChild(QStringLiteral("channelRow1")), QStringLiteral("detailsLevelMinTextInput")));
+        QVERIFY(levelMin);
+        QTest::mouseClick(fx->host->window, Qt::LeftButton, Qt::NoModifier,
+                          levelMin->mapToScene(QPointF(levelMin->width() / 2, levelMin->height() / 2)).toPoint());
+        QTRY_VERIFY(levelMin->hasActiveFocus());
+        QTest::keyClick(fx->host->window, Qt::Key_A, Qt::ControlModifier);
+        for (const char key : QByteArray("75.0"))
+            QTest::keyClick(fx->host->window, key);
+        QCOMPARE(fx->details()->shownRows().at(1).LevelMin, QStringLiteral("75.0"));
+    }
+
+    // 完了 while the worker cannot get through a request: the save gives up waiting, says
+    // so, and the files hold the new plan. The hold ends with the call, and the worker is
+    // waited for.
+    void saveWhileWorkerHeld() const
+    {
+        {
+            LibraryHold hold;
+            clickShown("nextbutton");
+            QTRY_VERIFY_WITH_TIMEOUT(fx->popupText().startsWith(QStringLiteral("機器の測定を停止できなかったため")),
+                                     Patience);
+            QCOMPARE(device->measurementState(), 1);
+            QCOMPARE(TestFiles::readBytes(fx->planPath(1, ChannelSettingFile::Copy::Committed)),
+                     DetailsHost::planHeader() + NewPlan);
+            clickShown("popupOkButton");
+            QTRY_VERIFY(fx->popupText().isEmpty());
+        }
+        QVERIFY(fx->host->app->deviceList()->waitForPollingLoops(0, Patience));
+    }
+
+    // The start refused with the start-failure message: the device stays stopped.
+    void verifyStartRefused() const
+    {
+        QTRY_COMPARE(messageShown(),
+                     QStringLiteral("機器No.1の測定を開始できませんでした。\n前回の測定の停止が終わっていません。もう一度開始してください。"));
+        QCOMPARE(device->measurementState(), 1);
+        QVERIFY(!device->isMonitoring());
+        QCOMPARE(results()->row(0).measurementStart, QStringLiteral("停止中"));
+        clickShown("messageOkButton");
+        QTRY_VERIFY(messageShown().isEmpty());
+    }
+
+    // Device 1's MER/CN modes (地デジ, CATV) in the registration the window's close writes.
+    QStringList registeredModesAtClose() const
+    {
+        fx->host->frame->onButtonClicked(QStringLiteral("closewindow"));
+        const QStringList lines =
+            QString::fromUtf8(fx->root.readFile(fx->root.registrationPath())).split(QLatin1Char('\n'));
+        const QStringList fields = lines.value(1).split(QLatin1Char(','));
+        return {fields.value(12), fields.value(13).trimmed()};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -154,29 +226,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!channelRow(QStringLiteral("13")).datatime.isEmpty(), Patience);
         QCOMPARE(channelRow(QStringLiteral("13")).channelStatus, int(ChannelStatus::Normal));
 
-        // From the result list: channel setting, 20 ticked beside 13, 次へ, and on the
-        // details page 13's lower level typed as 75.0, above what the device measures.
-        openResultList();
-        clickShown("settingButton");
-        QTRY_COMPARE(fx->topPageName(), QStringLiteral("ChannelSetting"));
-        clickShown("tick_0_20");
-        clickShown("nextButton");
-        QTRY_COMPARE(fx->topPageName(), QStringLiteral("ChannelDetails"));
-        QCOMPARE(fx->model()->rowCount(), 2);
-        QCOMPARE(fx->modelRow(1).at(2), QStringLiteral("13"));
-        auto *levelMin = qobject_cast<QQuickItem *>(
-            DetailsHost::find(fx->pageChild(QStringLiteral("channelRow1")), QStringLiteral("detailsLevelMinTextInput")));
-        QVERIFY(levelMin);
-        QTest::mouseClick(fx->host->window, Qt::LeftButton, Qt::NoModifier,
-                          levelMin->mapToScene(QPointF(levelMin->width() / 2, levelMin->height() / 2)).toPoint());
-        QTRY_VERIFY(levelMin->hasActiveFocus());
-        QTest::keyClick(fx->host->window, Qt::Key_A, Qt::ControlModifier);
-        for (const char key : QByteArray("75.0"))
-            QTest::keyClick(fx->host->window, key);
-        QCOMPARE(fx->details()->shownRows().at(1).LevelMin, QStringLiteral("75.0"));
-
+        editFromResultList(false);
+        if (QTest::currentTestFailed())
+            return;
         {
-            // 完了 while the worker cannot get through a request: the save gives up waiting.
             LibraryHold hold;
             clickShown("nextbutton");
             QTRY_VERIFY_WITH_TIMEOUT(fx->popupText().startsWith(QStringLiteral("機器の測定を停止できなかったため")),
@@ -190,13 +243,9 @@ private slots:
             // Started while the worker still holds the device: not started, and said so.
             openResultList();
             pressStart(bulk);
-            QTRY_COMPARE(messageShown(),
-                         QStringLiteral("機器No.1の測定を開始できませんでした。\n前回の測定の停止が終わっていません。もう一度開始してください。"));
-            QCOMPARE(device->measurementState(), 1);
-            QVERIFY(!device->isMonitoring());
-            QCOMPARE(results()->row(0).measurementStart, QStringLiteral("停止中"));
-            clickShown("messageOkButton");
-            QTRY_VERIFY(messageShown().isEmpty());
+            verifyStartRefused();
+            if (QTest::currentTestFailed())
+                return;
         }
 
         // The worker gets through and lets the device go; the operator starts it again.
@@ -212,6 +261,101 @@ private slots:
                                  Patience);
         QVERIFY(channelRow(QStringLiteral("13")).errorLevel);
         QCOMPARE(messageShown(), QString());
+    }
+
+    // 換算CN chosen for 地デジ with the plan: after a save whose wait failed the next start
+    // measures the new plan in CN mode, as a save whose wait succeeded does at once, and the
+    // close registers CNR.
+    void convertedCnGoesWithTheFiles_data()
+    {
+        QTest::addColumn<bool>("waitFails");
+        QTest::addColumn<bool>("bulk");
+        QTest::newRow("wait failed, row button") << true << false;
+        QTest::newRow("wait failed, 一括　測定開始") << true << true;
+        QTest::newRow("wait succeeded") << false << false;
+    }
+
+    void convertedCnGoesWithTheFiles()
+    {
+        QFETCH(bool, waitFails);
+        QFETCH(bool, bulk);
+        QTRY_VERIFY_WITH_TIMEOUT(!channelRow(QStringLiteral("13")).datatime.isEmpty(), Patience);
+        QCOMPARE(device->terrestrialMerCnText(), QStringLiteral("MER"));
+
+        editFromResultList(true);
+        if (QTest::currentTestFailed())
+            return;
+        if (waitFails) {
+            saveWhileWorkerHeld();
+            if (QTest::currentTestFailed())
+                return;
+            // Stopped on its former plan, whose replies are still read as MER.
+            QCOMPARE(device->terrestrialMerCnText(), QStringLiteral("MER"));
+            QVERIFY(sim.clearLog(1));
+            openResultList();
+            pressStart(bulk);
+        } else {
+            QVERIFY(sim.clearLog(1));
+            clickShown("nextbutton");
+            QTRY_COMPARE(fx->topPageName(), QStringLiteral("MeasurementResult"));
+        }
+        QTRY_COMPARE(device->measurementState(), 0);
+        QCOMPARE(resultChannels(), (QStringList {"20", "13"}));
+        QCOMPARE(device->terrestrialMerCnText(), QStringLiteral("CNR"));
+        QTRY_VERIFY_WITH_TIMEOUT(sim.requests(1).contains(QStringLiteral("SET 2.7.1 1")), Patience);
+        QVERIFY(!sim.requests(1).contains(QStringLiteral("SET 2.7.1 0")));
+        // Its new results are labelled and read as converted C/N.
+        QTRY_VERIFY_WITH_TIMEOUT(channelRow(QStringLiteral("20")).band.endsWith(QStringLiteral("(換算)")), Patience);
+        QCOMPARE(registeredModesAtClose(), (QStringList {"CNR", "MER"}));
+    }
+
+    // A plan that cannot be read at the start after such a save: the device does not run
+    // its former plan by the new thresholds; the start is refused and it stays stopped,
+    // still behind its files, which the next start reads once they can be.
+    void unreadablePlanRefusesTheStart_data()
+    {
+        QTest::addColumn<bool>("bulk");
+        QTest::newRow("row button") << false;
+        QTest::newRow("一括　測定開始") << true;
+    }
+
+    void unreadablePlanRefusesTheStart()
+    {
+        QFETCH(bool, bulk);
+        QTRY_VERIFY_WITH_TIMEOUT(!channelRow(QStringLiteral("13")).datatime.isEmpty(), Patience);
+        editFromResultList(true);
+        if (QTest::currentTestFailed())
+            return;
+        saveWhileWorkerHeld();
+        if (QTest::currentTestFailed())
+            return;
+
+        // A folder in the plan's place: it cannot be read.
+        const QString plan = fx->planPath(1, ChannelSettingFile::Copy::Committed);
+        const QByteArray planBytes = TestFiles::readBytes(plan);
+        QVERIFY(QFile::remove(plan));
+        QVERIFY(QDir().mkpath(plan));
+        QVERIFY(sim.clearLog(1));
+        openResultList();
+        pressStart(bulk);
+        verifyStartRefused();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(resultChannels(), (QStringList {"13"}));
+        QCOMPARE(device->alertSetting(0).levelMin, QStringLiteral("47.0"));
+        QCOMPARE(device->terrestrialMerCnText(), QStringLiteral("MER"));
+        QVERIFY(device->isBehindSettingFiles());
+        QVERIFY(sim.requests(1).isEmpty());
+
+        // The plan back: the next start reads plan, thresholds and mode.
+        QVERIFY(QDir(plan).removeRecursively());
+        QVERIFY(TestFiles::writeBytes(plan, planBytes));
+        pressStart(bulk);
+        QTRY_COMPARE(device->measurementState(), 0);
+        QCOMPARE(resultChannels(), (QStringList {"20", "13"}));
+        QCOMPARE(device->terrestrialMerCnText(), QStringLiteral("CNR"));
+        QTRY_VERIFY_WITH_TIMEOUT(channelRow(QStringLiteral("13")).channelStatus == int(ChannelStatus::Abnormal),
+                                 Patience);
     }
 };
 
