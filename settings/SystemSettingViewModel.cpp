@@ -177,20 +177,29 @@ void SystemSettingViewModel::onSettingButtonClicked()
     }
     const QString path = ApplicationSetting::filePath();
     // A file that could not be written would bring the old values back at the next start
-    // while the devices ran with the new ones: nothing is handed on then.
-    if (!current.write(path)) {
+    // while the devices ran with the new ones: nothing is handed on then. Nor is anything
+    // written where the file's own bytes would hide a written line from the reader or take
+    // it into another key's value.
+    const auto notReadBack = [this](const QStringList &keys) {
+        log(QStringLiteral("application_setting.ini read back ERROR: %1").arg(keys.join(QLatin1Char(' '))), LogError);
+        emit popupOpen(PopupNotSaved);
+    };
+    QStringList concerned;
+    if (!current.write(path, &concerned)) {
+        if (!concerned.isEmpty()) {
+            notReadBack(concerned);
+            return;
+        }
         log(QStringLiteral("application_setting.ini write ERROR"), LogError);
         emit popupOpen(PopupNotSaved);
         return;
     }
     // The next opening and the next start read the file: values that do not read back as
-    // written (the file's own bytes can hide a written line from the reader) are not handed
-    // on either.
+    // written are not handed on either.
     const PollingSettings stored = PollingSettings::readUnbounded(path);
     const QStringList lost = current.differingKeys(stored);
     if (!lost.isEmpty()) {
-        log(QStringLiteral("application_setting.ini read back ERROR: %1").arg(lost.join(QLatin1Char(' '))), LogError);
-        emit popupOpen(PopupNotSaved);
+        notReadBack(lost);
         return;
     }
     current.channelCountFlg = stored.channelCountFlg;

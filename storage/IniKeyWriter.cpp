@@ -1,10 +1,16 @@
 #include "storage/IniKeyWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSaveFile>
+#include <QSettings>
+#include <QTemporaryFile>
+#include <QVariant>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -138,6 +144,58 @@ int valueStartOf(const Line &line, const QByteArray &name)
     return start;
 }
 
+using Reading = QMap<QString, QVariant>;
+
+// Every key of content as the program's readers take the file (INI, codec UTF-8), false
+// when content cannot be put where the reader reads it. The reader keeps each file it read
+// by name and takes it again while size and time match: every reading gets a name of its
+// own.
+bool readKeys(const QByteArray &content, Reading *keys)
+{
+    static std::atomic<unsigned> serial {0};
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/nrt52-ini-%1-XXXXXX.ini").arg(++serial));
+    if (!file.open() || file.write(content) != content.size() || !file.flush())
+        return false;
+    file.close();
+    QSettings ini(file.fileName(), QSettings::IniFormat);
+    ini.setIniCodec("UTF-8");
+    for (const QString &key : ini.allKeys())
+        keys->insert(key, ini.value(key));
+    return true;
+}
+
+bool sameReading(const QVariant &a, const QVariant &b)
+{
+    return a.userType() == b.userType() && a == b;
+}
+
+// The keys that after does not read as the edit means them: the written keys missing or
+// not holding their text, then every other key changed, gone or new since before.
+QStringList readOtherwise(const Reading &before, const Reading &after, const QVector<IniKeyWriter::Key> &keys)
+{
+    QStringList concerned;
+    QStringList written;
+    for (const IniKeyWriter::Key &key : keys) {
+        const QString name = QString::fromUtf8(key.group + '/' + key.name);
+        written.append(name);
+        const auto found = after.constFind(name);
+        if ((found == after.cend() || !sameReading(*found, QString::fromUtf8(key.value))) && !concerned.contains(name))
+            concerned.append(name);
+    }
+    QStringList names = before.keys() + after.keys();
+    names.sort();
+    names.removeDuplicates();
+    for (const QString &name : qAsConst(names)) {
+        if (written.contains(name))
+            continue;
+        const auto was = before.constFind(name);
+        const auto is = after.constFind(name);
+        if (was == before.cend() || is == after.cend() || !sameReading(*was, *is))
+            concerned.append(name);
+    }
+    return concerned;
+}
+
 } // namespace
 
 QByteArray IniKeyWriter::edited(const QByteArray &content, const QVector<Key> &keys)
@@ -231,7 +289,7 @@ QByteArray IniKeyWriter::edited(const QByteArray &content, const QVector<Key> &k
     return result;
 }
 
-bool IniKeyWriter::write(const QString &path, const QVector<Key> &keys)
+bool IniKeyWriter::write(const QString &path, const QVector<Key> &keys, QStringList *concerned)
 {
     QByteArray content;
     if (QFileInfo::exists(path)) {
@@ -243,6 +301,16 @@ bool IniKeyWriter::write(const QString &path, const QVector<Key> &keys)
             return false;
     }
     const QByteArray result = edited(content, keys);
+    Reading before;
+    Reading after;
+    if (!readKeys(content, &before) || !readKeys(result, &after))
+        return false;
+    const QStringList otherwise = readOtherwise(before, after, keys);
+    if (!otherwise.isEmpty()) {
+        if (concerned)
+            *concerned = otherwise;
+        return false;
+    }
     if (result == content && QFileInfo::exists(path))
         return true;
     QSaveFile file(path);

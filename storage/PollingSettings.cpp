@@ -63,14 +63,14 @@ PollingSettings PollingSettings::readUnbounded(const QString &iniPath)
     return result;
 }
 
-bool PollingSettings::write(const QString &iniPath) const
+bool PollingSettings::write(const QString &iniPath, QStringList *concerned) const
 {
     QVector<IniKeyWriter::Key> keys;
     const auto fields = intervalFields(*this);
     for (int i = 0; i < IntervalCount; ++i)
         keys.append({IntervalGroup, IntervalKeys[i], QByteArray::number(*fields[i])});
     keys.append({"ChMonitoring", "ChMonitoring", QByteArray::number(chMonitoring)});
-    return IniKeyWriter::write(iniPath, keys);
+    return IniKeyWriter::write(iniPath, keys, concerned);
 }
 
 void PollingSettings::copyInto(ApplicationSetting *setting) const

@@ -42,8 +42,10 @@ struct PollingSettings
     static PollingSettings readUnbounded(const QString &iniPath);
     // Writes the twelve intervals to group "PollingInterval" and the monitoring flag to
     // "ChMonitoring/ChMonitoring"; every other line of the file stays byte for byte. False,
-    // the file as it was, when it could not be read or written.
-    bool write(const QString &iniPath) const;
+    // the file as it was, when it could not be read or written, or when the reader would
+    // not read the values back or would read another key otherwise; concerned then names
+    // those keys ("Group/Key").
+    bool write(const QString &iniPath, QStringList *concerned = nullptr) const;
 
     // Puts these values into setting; its other fields stay.
     void copyInto(ApplicationSetting *setting) const;

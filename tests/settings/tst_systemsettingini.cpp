@@ -2,8 +2,9 @@
 // The system setting save on files whose own bytes join lines for the settings reader (a
 // value ending in a backslash, or in a Shift-JIS character whose second byte is one, just
 // before a group; an open quote), with LF, CR LF or lone CR line ends: what the save reports
-// as written is what the next opening and the next start read, or it reports the failure;
-// every byte but those of the written keys stays.
+// as written is what the next opening and the next start read, every other key reads as
+// before, and every byte but those of the written keys stays; or it reports the failure and
+// the file stays as it was.
 #include "SystemSettingFixture.h"
 
 #include "core/ApplicationSetting.h"
@@ -50,6 +51,17 @@ QList<int> intervalsOf(const ApplicationSetting &s)
             s.skyperfectvRecv, s.jcsatRecv, s.sccRecv, s.lteRecv, s.fmRecv, s.pilotRecv};
 }
 
+// The keys the save writes, as the reader names them.
+QStringList savedKeys()
+{
+    QStringList keys;
+    for (const char *key : {"FirstRecv", "PowerRecv", "UhfRecv", "BsRecv", "CsRecv", "CatvRecv", "SkyperfectvRecv",
+                            "JcsatRecv", "SccRecv", "LteRecv", "FmRecv", "PilotRecv"})
+        keys.append(QStringLiteral("PollingInterval/") + QLatin1String(key));
+    keys.append(QStringLiteral("ChMonitoring/ChMonitoring"));
+    return keys;
+}
+
 } // namespace
 
 class TestSystemSettingIni : public QObject
@@ -58,9 +70,56 @@ class TestSystemSettingIni : public QObject
 
     SystemSettingFixture f;
 
+    int readings = 0;
+
     int workLogSaves() const
     {
         return TestFiles::readShiftJis(f.root.workLogPath()).count(QStringLiteral("システム設定を変更"));
+    }
+
+    // Every key and value of bytes as the program's reader reads them, from a file of a name
+    // of its own (the reader keeps files it read by name).
+    QMap<QString, QVariant> readerKeys(const QByteArray &bytes)
+    {
+        const QString path = f.root.path() + QStringLiteral("/reading%1.ini").arg(++readings);
+        if (!TestFiles::writeBytes(path, bytes))
+            return {};
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setIniCodec("UTF-8");
+        QMap<QString, QVariant> keys;
+        for (const QString &key : ini.allKeys())
+            keys.insert(key, ini.value(key));
+        return keys;
+    }
+
+    // The operator opens the screen, moves "first" to 5 s, "uhf" to 9 s and the monitoring
+    // mode to flag, presses "設定" and closes the pop-up; its text, empty when a step failed.
+    QString saveMoved(int flag) const
+    {
+        f.open();
+        if (f.topPageName() != QStringLiteral("SystemSetting") || !f.move(QStringLiteral("first"), 5)
+            || !f.move(QStringLiteral("uhf"), 9) || !f.move(QStringLiteral("chMonitoring"), flag)
+            || !f.click(QStringLiteral("settingButton")))
+            return QString();
+        const QString text = f.popupText();
+        return f.click(QStringLiteral("popupOkButton")) ? text : QString();
+    }
+
+    // After a refused save: nothing handed on, nothing counted as saved, no work-history
+    // entry; then the operator leaves the screen without saving.
+    void checkRefused(const ApplicationSetting &deviceBefore, int savesBefore) const
+    {
+        QVERIFY(f.screen()->isChanged());
+        DeviceList *devices = f.host->app->deviceList();
+        for (int i = 0; i < devices->deviceCount(); ++i) {
+            const ApplicationSetting s = devices->device(i)->applicationSetting();
+            QCOMPARE(intervalsOf(s), intervalsOf(deviceBefore));
+            QCOMPARE(s.chMonitoring, deviceBefore.chMonitoring);
+        }
+        QCOMPARE(workLogSaves(), savesBefore);
+        f.host->frame->onHomeButtonClicked();
+        QVERIFY(f.click(QStringLiteral("popupYesButton")));
+        QCOMPARE(f.topPageName(), QStringLiteral("Home"));
     }
 
 private slots:
@@ -112,12 +171,10 @@ private slots:
             QTest::newRow(name) << file(kInFile, "0") << file(moved(kInFile), "1") << true;
         }
 
-        // Added at the end, the monitoring group lands inside the quote the last line opens:
-        // the reader does not find it.
+        // Added at the end, the monitoring group would land inside the quote the last line
+        // opens: the reader would not find it. The file stays as it was.
         const QByteArray open = intervalGroup(kInFile, "\n") + "[Reboot]\nRebootTime=\"3:00:00\n";
-        QTest::newRow("open quote at the end before the added [ChMonitoring]")
-            << open << intervalGroup(moved(kInFile), "\n") + "[Reboot]\nRebootTime=\"3:00:00\n\n\n[ChMonitoring]\nChMonitoring=1\n"
-            << false;
+        QTest::newRow("open quote at the end before the added [ChMonitoring]") << open << open << false;
     }
 
     // The operator opens the screen, moves three settings and presses "設定": what the pop-up
@@ -128,8 +185,6 @@ private slots:
         QFETCH(QByteArray, after);
         QFETCH(bool, saved);
         QVERIFY(f.writeIni(before));
-        f.open();
-        QCOMPARE(f.topPageName(), QStringLiteral("SystemSetting"));
         const PollingSettings shown = PollingSettings::read(f.iniPath());
         PollingSettings wanted = shown;
         wanted.firstRecv = 5000;
@@ -140,27 +195,12 @@ private slots:
         const int savesBefore = workLogSaves();
         const int logBefore = f.root.logLines().size();
 
-        QVERIFY(f.move(QStringLiteral("first"), 5));
-        QVERIFY(f.move(QStringLiteral("uhf"), 9));
-        QVERIFY(f.move(QStringLiteral("chMonitoring"), 1));
-        QVERIFY(f.click(QStringLiteral("settingButton")));
-        QCOMPARE(f.popupText(), saved ? QStringLiteral("設定を変更しました。") : QStringLiteral("設定を反映できませんでした。"));
-        QVERIFY(f.click(QStringLiteral("popupOkButton")));
+        QCOMPARE(saveMoved(1), saved ? QStringLiteral("設定を変更しました。") : QStringLiteral("設定を反映できませんでした。"));
 
         if (!saved) {
-            // Nothing handed on, nothing counted as saved, no work-history entry.
-            QVERIFY(f.screen()->isChanged());
-            for (int i = 0; i < devices->deviceCount(); ++i) {
-                const ApplicationSetting s = devices->device(i)->applicationSetting();
-                QCOMPARE(intervalsOf(s), intervalsOf(deviceBefore));
-                QCOMPARE(s.chMonitoring, deviceBefore.chMonitoring);
-            }
-            QCOMPARE(workLogSaves(), savesBefore);
             QVERIFY(!f.root.logMessages(logBefore).filter(QStringLiteral("ChMonitoring/ChMonitoring")).isEmpty());
             QCOMPARE(f.root.readFile(f.iniPath()), after);
-            f.host->frame->onHomeButtonClicked();
-            QVERIFY(f.click(QStringLiteral("popupYesButton")));
-            QCOMPARE(f.topPageName(), QStringLiteral("Home"));
+            checkRefused(deviceBefore, savesBefore);
             return;
         }
 
@@ -186,6 +226,106 @@ private slots:
         QCOMPARE(f.shown(QStringLiteral("uhf")), 9);
         QCOMPARE(f.shown(QStringLiteral("chMonitoring")), 1);
         QVERIFY(!f.screen()->isChanged());
+        f.host->transit(QStringLiteral("Home.qml"));
+    }
+
+    // Files on which the save would change a key it does not own, or leave a key it writes
+    // unread, are left as they were; on the others every key but the saved ones reads as
+    // before.
+    void otherKeysReadAsBefore_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<QString>("concerned"); // a key the refusal names; empty: saved
+
+        const QByteArray others = "[Thread]\nThreadSleep=500\n[Reboot]\nRebootFlg=false\nRebootTime=3:00:00\n"
+                                  "[ChannelCountChange]\nChannelCountFlg=1\n";
+        const QByteArray clean = intervalGroup(kInFile, "\n") + others + "[ChMonitoring]\nChMonitoring=1\n"
+                                 + "[MeasureResultLog]\nData=D:\\Data\nOneYearFlg=1\n";
+        QTest::newRow("clean file, mode off") << clean << 0 << QString();
+        QTest::newRow("clean file, mode on") << clean << 1 << QString();
+
+        // As written before the monitoring mode existed, with a log folder whose quote is
+        // never closed: the group added at the end would become part of that folder.
+        const QByteArray old = intervalGroup(kInFile, "\n") + others + "[MeasureResultLog]\nOneYearFlg=1\nData=\"D:\\\\Data";
+        const QString data = QStringLiteral("MeasureResultLog/Data");
+        QTest::newRow("no [ChMonitoring], open quote on the last line, mode off") << old << 0 << data;
+        QTest::newRow("no [ChMonitoring], open quote on the last line, mode on") << old << 1 << data;
+        QTest::newRow("no [ChMonitoring], open quote on the last line ended, mode off") << old + "\n" << 0 << data;
+        QTest::newRow("no [ChMonitoring], open quote on the last line ended, mode on") << old + "\n" << 1 << data;
+        QTest::newRow("no [ChMonitoring], open quote on the last line, CR LF, mode off")
+            << QByteArray(old + "\n").replace("\n", "\r\n") << 0 << data;
+
+        // A note in the written group opens a quote that takes the groups after it: the
+        // missing "PilotRecv" would be added to the note's text.
+        QByteArray noPilot = intervalGroup(kInFile, "\n");
+        noPilot.replace("PilotRecv=5000\n", "Note=\"band change\n");
+        QTest::newRow("open quote in another key of [PollingInterval]")
+            << noPilot + "[ChMonitoring]\nChMonitoring=0\n" + others << 0 << QStringLiteral("PollingInterval/Note");
+        // A written key's own open quote goes with its old value.
+        QByteArray openUhf = intervalGroup(kInFile, "\n");
+        openUhf.replace("UhfRecv=7000", "UhfRecv=\"7000");
+        QTest::newRow("open quote in a written key, last in the file")
+            << others + "[ChMonitoring]\nChMonitoring=0\n" + openUhf << 1 << QString();
+        // The reader takes the later of two lines of one key, and unescapes its name.
+        QTest::newRow("escaped name repeating a written key")
+            << clean + "[PollingInterval]\n%46irstRecv=3000\n" << 1 << QStringLiteral("PollingInterval/FirstRecv");
+    }
+
+    void otherKeysReadAsBefore()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(int, flag);
+        QFETCH(QString, concerned);
+        QVERIFY(f.writeIni(before));
+        // The values the screen shows, as moved.
+        PollingSettings wanted = PollingSettings::read(f.iniPath());
+        wanted.firstRecv = 5000;
+        wanted.uhfRecv = 9000;
+        wanted.chMonitoring = flag;
+        ApplicationSetting wantedSetting;
+        wanted.copyInto(&wantedSetting);
+        QList<int> values = intervalsOf(wantedSetting);
+        values.append(flag);
+        DeviceList *devices = f.host->app->deviceList();
+        const ApplicationSetting deviceBefore = devices->device(0)->applicationSetting();
+        const int savesBefore = workLogSaves();
+        const int logBefore = f.root.logLines().size();
+        const bool saved = concerned.isEmpty();
+
+        QCOMPARE(saveMoved(flag), saved ? QStringLiteral("設定を変更しました。") : QStringLiteral("設定を反映できませんでした。"));
+
+        const QByteArray after = f.root.readFile(f.iniPath());
+        if (!saved) {
+            QCOMPARE(after, before);
+            const QStringList refusals = f.root.logMessages(logBefore).filter(
+                QStringLiteral("application_setting.ini read back ERROR: "));
+            QCOMPARE(refusals.size(), 1);
+            QVERIFY2(refusals.first().split(QLatin1Char(' ')).contains(concerned), qPrintable(refusals.first()));
+            checkRefused(deviceBefore, savesBefore);
+            return;
+        }
+
+        const QMap<QString, QVariant> was = readerKeys(before);
+        const QMap<QString, QVariant> is = readerKeys(after);
+        const QStringList written = savedKeys();
+        for (int i = 0; i < written.size(); ++i) {
+            QVERIFY2(is.contains(written.at(i)), qPrintable(written.at(i)));
+            QCOMPARE(is.value(written.at(i)).toInt(), values.at(i));
+        }
+        for (auto it = was.cbegin(); it != was.cend(); ++it) {
+            if (!written.contains(it.key()))
+                QCOMPARE(is.value(it.key()), it.value());
+        }
+        for (const QString &key : is.keys())
+            QVERIFY2(was.contains(key) || written.contains(key), qPrintable(key));
+        QVERIFY(!f.screen()->isChanged());
+        QCOMPARE(workLogSaves(), savesBefore + 1);
+        for (int i = 0; i < devices->deviceCount(); ++i) {
+            const ApplicationSetting s = devices->device(i)->applicationSetting();
+            QCOMPARE(intervalsOf(s), intervalsOf(wantedSetting));
+            QCOMPARE(s.chMonitoring, flag);
+        }
         f.host->transit(QStringLiteral("Home.qml"));
     }
 };

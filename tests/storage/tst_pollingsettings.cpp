@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -181,6 +182,41 @@ private slots:
         ini.setIniCodec("UTF-8");
         QCOMPARE(ini.value(QStringLiteral("PollingInterval/FirstRecv")).toString(), QStringLiteral("2000"));
         QCOMPARE(ini.value(QStringLiteral("ChMonitoring/ChMonitoring")).toString(), QStringLiteral("1"));
+    }
+
+    // An edit that the reader would take otherwise than written is not made: the file stays
+    // as it was (a missing one missing) and the keys concerned are named, the written key
+    // first.
+    void editReadOtherwiseIsNotWritten_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // empty: no file
+        QTest::addColumn<QByteArray>("value");  // of "Thread/Note"
+        QTest::addColumn<QStringList>("concerned");
+
+        const QByteArray file = "[Thread]\nNote=0\n[Reboot]\nRebootTime=3:00:00\n";
+        QTest::newRow("a line end in the value makes a key") << file << QByteArray("1\nExtra=2")
+                                                             << QStringList {"Thread/Note", "Thread/Extra"};
+        QTest::newRow("an open quote takes the next group") << file << QByteArray("\"1")
+                                                            << QStringList {"Thread/Note", "Reboot/RebootTime"};
+        QTest::newRow("a value the reader splits, no file") << QByteArray() << QByteArray("1,2")
+                                                            << QStringList {"Thread/Note"};
+    }
+
+    void editReadOtherwiseIsNotWritten()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, value);
+        QFETCH(QStringList, concerned);
+        const QString path = iniPath();
+        if (!before.isEmpty())
+            QVERIFY(TestFiles::writeBytes(path, before));
+        QStringList named;
+        QVERIFY(!IniKeyWriter::write(path, {{"Thread", "Note", value}}, &named));
+        QCOMPARE(named, concerned);
+        if (before.isEmpty())
+            QVERIFY(!QFileInfo::exists(path));
+        else
+            QCOMPARE(TestFiles::readBytes(path), before);
     }
 
     void failedWriteIsReported()
