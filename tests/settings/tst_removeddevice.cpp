@@ -386,27 +386,37 @@ private slots:
     // A removed device's plan or thresholds that nothing can delete: the end text names it,
     // and it stays noted through the close. In the next run, the obstacle gone, the first
     // apply deletes it, and a device given the number starts without it: typed into the row
-    // then, or given the row before the close and registered again at the start.
+    // then, or given the row before the close and registered again at the start. A device
+    // so registered may have a plan of its own by then (thresholds count only for channels
+    // of a plan): a pending plan left by the removed device does not take its place.
     void undeletableFileOutlivesTheRun_data()
     {
-        QTest::addColumn<bool>("plan"); // else the thresholds
+        QTest::addColumn<QString>("stuck");
         QTest::addColumn<bool>("readdedFirst");
-        QTest::newRow("plan") << true << false;
-        QTest::newRow("thresholds") << false << false;
-        QTest::newRow("plan, row re-added before the close") << true << true;
-        QTest::newRow("thresholds, row re-added before the close") << false << true;
+        QTest::newRow("plan") << "plan" << false;
+        QTest::newRow("thresholds") << "thresholds" << false;
+        QTest::newRow("plan, row re-added before the close") << "plan" << true;
+        QTest::newRow("thresholds, row re-added before the close") << "thresholds" << true;
+        QTest::newRow("pending plan, row re-added before the close") << "pending plan" << true;
     }
 
     void undeletableFileOutlivesTheRun()
     {
-        QFETCH(bool, plan);
+        QFETCH(QString, stuck);
         QFETCH(bool, readdedFirst);
         openOn(Header + line(1, Silent) + line(2, "127.0.0.1:10"), 300);
         writeFilesOf(2, 20);
-        const QString path = plan ? ChannelSettingFile::filePath(2) : AlertSettingFile::filePath(2);
-        ImmutableFile stuck(path);
-        if (!stuck.refusal().isEmpty())
-            QSKIP(qPrintable(stuck.refusal()));
+        QString path = ChannelSettingFile::filePath(2);
+        if (stuck == QLatin1String("thresholds"))
+            path = AlertSettingFile::filePath(2);
+        if (stuck == QLatin1String("pending plan")) {
+            path = ChannelSettingFile::filePath(2, ChannelSettingFile::Copy::Pending);
+            // Alone, as an apply cut after its thresholds went into service leaves it.
+            QVERIFY(QFile::remove(AlertSettingFile::filePath(2, AlertSettingFile::Copy::Pending)));
+        }
+        ImmutableFile obstacle(path);
+        if (!obstacle.refusal().isEmpty())
+            QSKIP(qPrintable(obstacle.refusal()));
         const QString told = notDeleted(2, {QFileInfo(path).fileName()});
         clearRow(1);
         clickNamed("applyButton");
@@ -423,19 +433,33 @@ private slots:
         }
         // The close's write cannot delete it either.
         closeWindow();
-        QVERIFY(stuck.clear());
+        QVERIFY(obstacle.clear());
+        const bool ownPlan = readdedFirst && stuck != QLatin1String("plan");
+        if (ownPlan)
+            QVERIFY(TestFiles::writeBytes(ChannelSettingFile::filePath(2), planOf(20)));
         startAgain(300);
         if (readdedFirst) {
             QCOMPARE(devices()->deviceCount(), 2);
-            QCOMPARE(devices()->device(1)->name(), QStringLiteral("NEW2"));
-            verifyBare(1);
+            const LevelChecker *device = devices()->device(1);
+            QCOMPARE(device->name(), QStringLiteral("NEW2"));
+            QCOMPARE(device->channelSettingCount(), ownPlan ? 1 : 0);
+            QCOMPARE(device->alertSettingCount(), 0);
+            QCOMPARE(cell(1, DeviceSettingModel::SettingfileRole), ownPlan ? PlanSet : NotSet);
             QVERIFY(QFileInfo::exists(path));
         } else {
             QCOMPARE(devices()->deviceCount(), 1);
             typeRow(1, "NEW2", "127.0.0.9");
         }
         clickNamed("applyButton");
-        verifyStartsBare(1);
+        if (!ownPlan) {
+            verifyStartsBare(1);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!vm()->isReadoutRunning(), Patience);
+        QCOMPARE(devices()->device(1)->channelSettingCount(), 1);
+        QCOMPARE(devices()->device(1)->alertSettingCount(), 0);
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(TestFiles::readBytes(ChannelSettingFile::filePath(2)), planOf(20));
     }
 
     // A file of the removed device that the operator replaced by hand between the runs is
