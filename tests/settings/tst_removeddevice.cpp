@@ -20,6 +20,7 @@
 #include "support/TestFiles.h"
 
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <cstdio>
@@ -154,6 +155,33 @@ class TestRemovedDevice : public QObject, DeviceSettingPage
     {
         const QQuickItem *text = host->visibleItem(QStringLiteral("messageText"));
         return text ? text->property("text").toString() : QString();
+    }
+
+    // The visible item below item that shows that text.
+    static QQuickItem *withText(QQuickItem *item, const QString &text)
+    {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (item->property("text").toString() == text)
+            return item;
+        const QList<QQuickItem *> children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = withText(child, text))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // A click on a control that opens a pop-up: the pop-up takes its place with the next
+    // frame, and only then are its buttons where a click finds them.
+    void clickOpeningPopup(const char *name)
+    {
+        int frames = 0;
+        const QMetaObject::Connection counting =
+            connect(host->window, &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
+        const auto stopCounting = qScopeGuard([&counting] { disconnect(counting); });
+        clickNamed(name);
+        QTRY_VERIFY(frames > 0);
     }
 
     // The end of an operation's pop-up: its text, then OK, which closes it.
@@ -348,7 +376,8 @@ private slots:
     }
 
     // A file of the removed device that cannot be deleted is logged as such, never as
-    // deleted, and tried again at each later write until it goes.
+    // deleted, named at the end of each apply or readout that tries it, and tried again at
+    // each later write until it goes.
     void undeletableFileStaysNoted()
     {
         openOn(Header + line(1, Silent) + line(2, "127.0.0.1:10"), 300);
@@ -376,6 +405,21 @@ private slots:
         confirm(notDeleted(2, {QStringLiteral("alert_2.csv")}));
         QVERIFY(told(failed) > firstTries);
         QCOMPARE(told(deleted), 0);
+
+        // The readout's own end text comes first; nothing answers device 1.
+        clickOpeningPopup("deviceInformationButton");
+        QCOMPARE(shownText(), QStringLiteral("測定を中断して、\n全ての機器から情報を取得します。\nよろしいですか？"));
+        clickNamed("messageYes");
+        confirm(QStringLiteral("更新しました。\n") + notDeleted(2, {QStringLiteral("alert_2.csv")})
+                + QStringLiteral("\n機器No.1(機1) の機器情報を取得できませんでした。"));
+        QCOMPARE(told(deleted), 0);
+        // The identity list it opened, closed by its 閉じる.
+        QQuickItem *identities = host->visibleItem(QStringLiteral("informationRow"));
+        QVERIFY(identities);
+        while (identities->parentItem() && !identities->inherits("QQuickPopupItem"))
+            identities = identities->parentItem();
+        clickItem(withText(identities, QStringLiteral("閉じる")));
+        QTRY_VERIFY(!identities->isVisible());
 
         QVERIFY(QDir(stuck).removeRecursively());
         clickNamed("applyButton");
