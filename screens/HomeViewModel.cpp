@@ -8,6 +8,7 @@
 #include "storage/DevicePlanLoader.h"
 #include "storage/PollingSettings.h"
 #include "storage/RegistrationFile.h"
+#include "storage/RetiredDeviceFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,6 +220,12 @@ void HomeViewModel::MeasurementChannelSettingFileRead()
     for (int i = 0; i < list->deviceCount(); ++i) {
         LevelChecker *device = list->device(i);
         const int deviceNo = i + 1;
+        // A device registered since under a removed device's number starts without the
+        // plan that device left and an earlier run could not delete.
+        if (isRetired(ChannelSettingFile::filePath(deviceNo))) {
+            log(DevicePlanLoader::retiredPlanText(deviceNo));
+            continue;
+        }
         if (!DevicePlanLoader::loadPlan(device, deviceNo, DevicePlanLoader::Naming::EveryPlan))
             log(DevicePlanLoader::planErrorText(deviceNo));
     }
@@ -240,6 +247,11 @@ void HomeViewModel::settleLeftoverPendingFiles()
             log(QStringLiteral("%1 of an earlier run cannot be removed").arg(name), LogError);
     }
     for (int deviceNo = 1; deviceNo <= RegistrationFile::MaxDevices; ++deviceNo) {
+        // A removed device's pending files are not settled: promoted, they would take the
+        // place of the plan of the device given its number since. They go with its others.
+        if (isRetired(ChannelSettingFile::filePath(deviceNo, ChannelSettingFile::Copy::Pending))
+            || isRetired(AlertSettingFile::filePath(deviceNo, AlertSettingFile::Copy::Pending)))
+            continue;
         switch (ChannelSettingFile::settleLeftover(deviceNo)) {
         case ChannelSettingFile::Leftover::None:
             break;
@@ -271,10 +283,20 @@ void HomeViewModel::AlertSettingFileRead()
     for (int i = 0; i < list->deviceCount(); ++i) {
         LevelChecker *device = list->device(i);
         const int deviceNo = i + 1;
+        if (isRetired(AlertSettingFile::filePath(deviceNo))) {
+            log(DevicePlanLoader::retiredThresholdsText(deviceNo));
+            continue;
+        }
         if (!DevicePlanLoader::loadThresholds(device, deviceNo))
             log(DevicePlanLoader::thresholdsErrorText(deviceNo));
     }
     logLeave("AlertSettingFileRead");
+}
+
+bool HomeViewModel::isRetired(const QString &path) const
+{
+    const RetiredDeviceFiles *retired = RetiredDeviceFiles::of(app());
+    return retired && retired->isRetired(path);
 }
 
 void HomeViewModel::readApplicationSettings()

@@ -57,6 +57,8 @@ public slots:
 private:
     DeviceList *devices() const;
     void settleLeftoverPendingFiles();
+    // Whether the file at path is one a removed device left and could not have deleted.
+    bool isRetired(const QString &path) const;
 
     ApplicationSetting settings;
     bool lockFailed = false;

@@ -360,8 +360,9 @@ bool DeviceApply::run(bool readAll)
     removeClearedRows(plan.clearedRows);
 
     // The devices removed, now or by an earlier apply whose write failed, leave the
-    // registration now, and their files with them, before a new device can take their
-    // number; the readout's end writes it again with the identities it read.
+    // registration now, and their files with them (and those an earlier run could not
+    // delete), before a new device can take their number; the readout's end writes it again
+    // with the identities it read.
     const RetiredDeviceFiles *retired = screen.retiredFiles();
     if (retired && retired->isPending())
         screen.readoutEnd->saveRegistration();
@@ -554,7 +555,7 @@ void DeviceApply::loadPlans()
             continue;
         const int deviceNo = i + 1;
         if (isRetired(ChannelSettingFile::filePath(deviceNo))) {
-            screen.log(QStringLiteral("device %1: the plan of the removed device %1 is not taken").arg(deviceNo));
+            screen.log(DevicePlanLoader::retiredPlanText(deviceNo));
             continue;
         }
         bool named = false;
@@ -595,7 +596,7 @@ void DeviceApply::loadThresholds()
             continue;
         const int deviceNo = i + 1;
         if (isRetired(AlertSettingFile::filePath(deviceNo))) {
-            screen.log(QStringLiteral("device %1: the thresholds of the removed device %1 are not taken").arg(deviceNo));
+            screen.log(DevicePlanLoader::retiredThresholdsText(deviceNo));
             continue;
         }
         if (!DevicePlanLoader::loadThresholds(device, deviceNo))

@@ -19,6 +19,7 @@ void DeviceApplyOutcome::beginApply(bool readoutRunning)
         restartFlags.fill(false);
     skippedNos.clear();
     skippedIndexes.clear();
+    undeletable.clear();
     unread.clear();
 }
 
@@ -57,10 +58,17 @@ QString DeviceApplyOutcome::noteSkipped(int deviceIndex, const char *step)
 
 QString DeviceApplyOutcome::finishedText(const QString &text) const
 {
+    QStringList failures;
+    if (!failedPairNos.isEmpty())
+        failures.append(QStringLiteral("機器No.%1 の設定ファイルを置き換えられませんでした。").arg(numberList(failedPairNos)));
+    for (auto it = undeletable.cbegin(); it != undeletable.cend(); ++it) {
+        failures.append(QStringLiteral("登録から外した機器No.%1 の %2 を削除できませんでした。")
+                            .arg(it.key())
+                            .arg(it.value().join(QStringLiteral("、"))));
+    }
     QString shown = text;
-    if (!failedPairNos.isEmpty()) {
-        const QString failed =
-            QStringLiteral("機器No.%1 の設定ファイルを置き換えられませんでした。").arg(numberList(failedPairNos));
+    if (!failures.isEmpty()) {
+        const QString failed = failures.join(QLatin1Char('\n'));
         shown = text == QStringLiteral("設定完了") ? failed : text + QLatin1Char('\n') + failed;
     }
     if (!unread.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -8,8 +9,8 @@
 
 // What an apply of the device setting screen and the end of its identity readout leave to
 // each other and to the operator: the devices restarted for the readout, the devices whose
-// worker did not leave its loop, the pending plans that could not go into service and the
-// devices whose identity was not read.
+// worker did not leave its loop, the pending plans that could not go into service, the files
+// of removed devices that could not be deleted and the devices whose identity was not read.
 class DeviceApplyOutcome
 {
 public:
@@ -34,6 +35,10 @@ public:
     void clearFailedPairs() { failedPairNos.clear(); }
     void addFailedPair(int deviceNo) { failedPairNos.append(deviceNo); }
 
+    // The files of removed devices that the last deletion left, by device number: they
+    // stay noted, and the operator is to know that they are still there.
+    void setUndeletable(const QMap<int, QStringList> &fileNames) { undeletable = fileNames; }
+
     // "機器No.2(名前)" for each device of the ended readout whose identity was not read.
     void setUnread(const QStringList &devices) { unread = devices; }
 
@@ -46,5 +51,6 @@ private:
     QList<int> skippedNos;
     QList<int> skippedIndexes;
     QList<int> failedPairNos;
+    QMap<int, QStringList> undeletable;
     QStringList unread;
 };

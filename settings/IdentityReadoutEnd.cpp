@@ -17,6 +17,7 @@
 #include "storage/RegistrationRecord.h"
 #include "storage/RetiredDeviceFiles.h"
 
+#include <QMap>
 #include <QScopeGuard>
 
 #include <memory>
@@ -127,17 +128,20 @@ void IdentityReadoutEnd::removeRetiredDeviceFiles()
     RetiredDeviceFiles *retired = screen.retiredFiles();
     if (!retired)
         return;
+    QMap<int, QStringList> left;
     for (const RetiredDeviceFiles::Removal &removal : retired->removeAll()) {
         if (removal.deleted) {
             screen.log(QStringLiteral("device %1 removed: its plan and thresholds deleted").arg(removal.deviceNo));
             continue;
         }
+        left.insert(removal.deviceNo, removal.failedNames);
         screen.log(QStringLiteral("device %1 removed: %2 could not be deleted; tried again at the next write of "
                                   "DeviceRegistSetting.csv")
                        .arg(removal.deviceNo)
                        .arg(removal.failedNames.join(QStringLiteral(", "))),
                    LogError);
     }
+    outcome.setUndeletable(left);
 }
 
 bool IdentityReadoutEnd::writeRegistration()

@@ -34,7 +34,8 @@ public:
     // written or is not this run's to write, and then the removed devices keep their files.
     bool saveRegistration();
     // Deletes what is left of the removed devices' files; a written registration without
-    // them comes first. A file that cannot be deleted is logged and tried again next time.
+    // them comes first. A file that cannot be deleted is logged, named in the end text and
+    // tried again next time, in this run or a later one.
     void removeRetiredDeviceFiles();
 
 private:

@@ -36,3 +36,13 @@ QString DevicePlanLoader::thresholdsErrorText(int deviceNo)
 {
     return QStringLiteral("AlertSetting alert_%1.csv read ERROR").arg(deviceNo);
 }
+
+QString DevicePlanLoader::retiredPlanText(int deviceNo)
+{
+    return QStringLiteral("device %1: the plan of the removed device %1 is not taken").arg(deviceNo);
+}
+
+QString DevicePlanLoader::retiredThresholdsText(int deviceNo)
+{
+    return QStringLiteral("device %1: the thresholds of the removed device %1 are not taken").arg(deviceNo);
+}

@@ -31,4 +31,7 @@ public:
     // The log lines of a plan or thresholds that could not be read.
     static QString planErrorText(int deviceNo);
     static QString thresholdsErrorText(int deviceNo);
+    // The log lines of a plan or thresholds not loaded: a removed device left them.
+    static QString retiredPlanText(int deviceNo);
+    static QString retiredThresholdsText(int deviceNo);
 };

@@ -13,6 +13,10 @@
 // files. Until they go, a new device given the number must not take them, and what is
 // written for it since (a plan prepared for its row) must not go with them; so the files
 // are told by what they are on disk, not by name.
+// A file that could not be deleted stays noted beyond the run: the note is kept on disk
+// (notePath()) once a registration without its device is on disk, so that a device given
+// the number in a later run does not take the file either. Before that, the registration
+// still names the device and the files are its own: the note lives in memory only.
 // One per application object (of()), GUI thread only.
 class RetiredDeviceFiles : public QObject
 {
@@ -26,10 +30,15 @@ public:
         QStringList failedNames;    // the files that could not be deleted
     };
 
-    // The application object's list, made on first use; null without an owner.
+    // The application object's list, made on first use with what the note on disk holds;
+    // null without an owner.
     static RetiredDeviceFiles *of(QObject *owner);
 
+    // Reads the note on disk: the files that earlier runs could not delete.
     explicit RetiredDeviceFiles(QObject *parent = nullptr);
+
+    // "RetiredDeviceFiles.csv" beside "DeviceRegistSetting.csv".
+    static QString notePath();
 
     // Takes note of the files of device number deviceNo as they are now: they are the
     // removed device's. A later note of the number replaces this one.
@@ -43,7 +52,9 @@ public:
     static bool isOwnFile(const RetiredDeviceFiles *retired, const QString &path);
 
     // Deletes what is left of every noted number's files, in number order. A number whose
-    // files are all gone is forgotten; one whose deletion failed stays noted.
+    // files are all gone is forgotten; one whose deletion failed stays noted with the files
+    // left, and so does the note on disk, which goes when nothing is noted. Only for after a
+    // registration without every noted device has been written.
     QVector<Removal> removeAll();
 
 private:
@@ -55,5 +66,12 @@ private:
     // The number's files that are still the noted ones.
     QVector<File> stillRetired(int deviceNo) const;
 
+    void readNote();
+    // The note on disk made to hold what is noted now; logged when it cannot.
+    void writeNote();
+
     QMap<int, QVector<File>> pending;
+    // A note on disk that could not be read is left as it is: replacing it would lose the
+    // files it names.
+    bool noteUnreadable = false;
 };

@@ -8,16 +8,25 @@
 // refusal keeps its text, and an imported list with one address twice is refused by 適用
 // and 機種情報確認 alike. A removal whose registration write failed keeps the device's files
 // until a write without the device succeeds; a device given the number meanwhile takes none
-// of them.
+// of them. A file that cannot be deleted is named in the end text and stays noted beyond the
+// close: a later run deletes it at its first write and gives it to no device, unless the
+// operator replaced it by hand since.
 
 #include "monitor/LevelChecker.h"
 #include "settings/DeviceSettingPage.h"
 #include "storage/AlertSettingFile.h"
 #include "storage/ChannelSettingFile.h"
+#include "support/ImmutableFile.h"
 #include "support/TestFiles.h"
 
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,6 +45,27 @@ constexpr int Patience = 40000;
 QByteArray planOf(int channel)
 {
     return PlanHeader + QByteArray("0,") + QByteArray::number(channel) + ",473142,0,0,0,1\n";
+}
+
+// The end text's line for a removed device's files that could not be deleted.
+QString notDeleted(int deviceNo, const QStringList &names)
+{
+    return QStringLiteral("登録から外した機器No.%1 の %2 を削除できませんでした。").arg(deviceNo).arg(names.join(QStringLiteral("、")));
+}
+
+// The file replaced by hand by a copy of the same size that keeps the modification time of
+// the file it replaces, to the nanosecond: only its entry on disk is another.
+bool replaceKeepingTime(const QString &path, const QByteArray &bytes)
+{
+    struct stat before {};
+    if (::stat(QFile::encodeName(path).constData(), &before) != 0)
+        return false;
+    const QString copy = path + QStringLiteral(".copy");
+    if (!TestFiles::writeBytes(copy, bytes))
+        return false;
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(copy).constData(), times, 0) == 0
+           && std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
 QByteArray alertOf(int channel)
@@ -94,8 +124,16 @@ class TestRemovedDevice : public QObject, DeviceSettingPage
     // same root and opened on the device setting screen.
     void closeAndStartAgain(int boundMs)
     {
+        closeWindow();
+        startAgain(boundMs);
+    }
+    void closeWindow()
+    {
         host->frame->onButtonClicked(QStringLiteral("closewindow"));
         host.reset();
+    }
+    void startAgain(int boundMs)
+    {
         QVERIFY(start());
         QVERIFY(openScreen());
         vm()->setReadoutBoundMs(boundMs);
@@ -119,6 +157,33 @@ class TestRemovedDevice : public QObject, DeviceSettingPage
         return text ? text->property("text").toString() : QString();
     }
 
+    // The visible item below item that shows that text.
+    static QQuickItem *withText(QQuickItem *item, const QString &text)
+    {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (item->property("text").toString() == text)
+            return item;
+        const QList<QQuickItem *> children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = withText(child, text))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // A click on a control that opens a pop-up: the pop-up takes its place with the next
+    // frame, and only then are its buttons where a click finds them.
+    void clickOpeningPopup(const char *name)
+    {
+        int frames = 0;
+        const QMetaObject::Connection counting =
+            connect(host->window, &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
+        const auto stopCounting = qScopeGuard([&counting] { disconnect(counting); });
+        clickNamed(name);
+        QTRY_VERIFY(frames > 0);
+    }
+
     // The end of an operation's pop-up: its text, then OK, which closes it.
     void confirm(const QString &text) const
     {
@@ -133,12 +198,17 @@ class TestRemovedDevice : public QObject, DeviceSettingPage
     void verifyStartsBare(int index) const
     {
         QTRY_VERIFY_WITH_TIMEOUT(devices()->deviceCount() > index, Patience);
+        verifyBare(index);
+        QTRY_VERIFY_WITH_TIMEOUT(!vm()->isReadoutRunning(), Patience);
+        verifyFilesGone(index + 1);
+    }
+    void verifyBare(int index) const
+    {
         const LevelChecker *device = devices()->device(index);
+        QVERIFY(device);
         QCOMPARE(device->channelSettingCount(), 0);
         QCOMPARE(device->alertSettingCount(), 0);
         QCOMPARE(cell(index, DeviceSettingModel::SettingfileRole), NotSet);
-        QTRY_VERIFY_WITH_TIMEOUT(!vm()->isReadoutRunning(), Patience);
-        verifyFilesGone(index + 1);
     }
 
     // The registration can no longer be replaced: a folder stands in its place.
@@ -306,7 +376,8 @@ private slots:
     }
 
     // A file of the removed device that cannot be deleted is logged as such, never as
-    // deleted, and tried again at each later write until it goes.
+    // deleted, named at the end of each apply or readout that tries it, and tried again at
+    // each later write until it goes.
     void undeletableFileStaysNoted()
     {
         openOn(Header + line(1, Silent) + line(2, "127.0.0.1:10"), 300);
@@ -322,7 +393,7 @@ private slots:
         clearRow(1);
         clickNamed("applyButton");
         QTRY_COMPARE(devices()->deviceCount(), 1);
-        confirm(QStringLiteral("設定完了"));
+        confirm(notDeleted(2, {QStringLiteral("alert_2.csv")}));
         const int firstTries = told(failed);
         QVERIFY(firstTries > 0);
         QCOMPARE(told(deleted), 0);
@@ -331,14 +402,158 @@ private slots:
         QVERIFY(!QFileInfo::exists(ChannelSettingFile::filePath(2, ChannelSettingFile::Copy::Pending)));
 
         clickNamed("applyButton");
-        confirm(QStringLiteral("設定完了"));
+        confirm(notDeleted(2, {QStringLiteral("alert_2.csv")}));
         QVERIFY(told(failed) > firstTries);
         QCOMPARE(told(deleted), 0);
+
+        // The readout's own end text comes first; nothing answers device 1.
+        clickOpeningPopup("deviceInformationButton");
+        QCOMPARE(shownText(), QStringLiteral("測定を中断して、\n全ての機器から情報を取得します。\nよろしいですか？"));
+        clickNamed("messageYes");
+        confirm(QStringLiteral("更新しました。\n") + notDeleted(2, {QStringLiteral("alert_2.csv")})
+                + QStringLiteral("\n機器No.1(機1) の機器情報を取得できませんでした。"));
+        QCOMPARE(told(deleted), 0);
+        // The identity list it opened, closed by its 閉じる.
+        QQuickItem *identities = host->visibleItem(QStringLiteral("informationRow"));
+        QVERIFY(identities);
+        while (identities->parentItem() && !identities->inherits("QQuickPopupItem"))
+            identities = identities->parentItem();
+        clickItem(withText(identities, QStringLiteral("閉じる")));
+        QTRY_VERIFY(!identities->isVisible());
 
         QVERIFY(QDir(stuck).removeRecursively());
         clickNamed("applyButton");
         confirm(QStringLiteral("設定完了"));
         QCOMPARE(told(deleted), 1);
+    }
+
+    // A removed device's plan or thresholds that nothing can delete: the end text names it,
+    // and it stays noted through the close. In the next run, the obstacle gone, the first
+    // apply deletes it, and a device given the number starts without it: typed into the row
+    // then, or given the row before the close and registered again at the start. A device
+    // so registered may have a plan of its own by then (thresholds count only for channels
+    // of a plan): a pending plan left by the removed device does not take its place.
+    void undeletableFileOutlivesTheRun_data()
+    {
+        QTest::addColumn<QString>("stuck");
+        QTest::addColumn<bool>("readdedFirst");
+        QTest::newRow("plan") << "plan" << false;
+        QTest::newRow("thresholds") << "thresholds" << false;
+        QTest::newRow("plan, row re-added before the close") << "plan" << true;
+        QTest::newRow("thresholds, row re-added before the close") << "thresholds" << true;
+        QTest::newRow("pending plan, row re-added before the close") << "pending plan" << true;
+    }
+
+    void undeletableFileOutlivesTheRun()
+    {
+        QFETCH(QString, stuck);
+        QFETCH(bool, readdedFirst);
+        openOn(Header + line(1, Silent) + line(2, "127.0.0.1:10"), 300);
+        writeFilesOf(2, 20);
+        QString path = ChannelSettingFile::filePath(2);
+        if (stuck == QLatin1String("thresholds"))
+            path = AlertSettingFile::filePath(2);
+        if (stuck == QLatin1String("pending plan")) {
+            path = ChannelSettingFile::filePath(2, ChannelSettingFile::Copy::Pending);
+            // Alone, as an apply cut after its thresholds went into service leaves it.
+            QVERIFY(QFile::remove(AlertSettingFile::filePath(2, AlertSettingFile::Copy::Pending)));
+        }
+        ImmutableFile obstacle(path);
+        if (!obstacle.refusal().isEmpty())
+            QSKIP(qPrintable(obstacle.refusal()));
+        const QString told = notDeleted(2, {QFileInfo(path).fileName()});
+        clearRow(1);
+        clickNamed("applyButton");
+        QTRY_COMPARE(devices()->deviceCount(), 1);
+        confirm(told);
+        QVERIFY(QFileInfo::exists(path));
+        if (readdedFirst) {
+            typeRow(1, "NEW2", "127.0.0.9");
+            clickNamed("applyButton");
+            QTRY_COMPARE(devices()->deviceCount(), 2);
+            // Nothing answers at the new row's address.
+            confirm(told + QStringLiteral("\n機器No.2(NEW2) の機器情報を取得できませんでした。"));
+            verifyBare(1);
+        }
+        // The close's write cannot delete it either.
+        closeWindow();
+        QVERIFY(obstacle.clear());
+        const bool ownPlan = readdedFirst && stuck != QLatin1String("plan");
+        if (ownPlan)
+            QVERIFY(TestFiles::writeBytes(ChannelSettingFile::filePath(2), planOf(20)));
+        startAgain(300);
+        if (readdedFirst) {
+            QCOMPARE(devices()->deviceCount(), 2);
+            const LevelChecker *device = devices()->device(1);
+            QCOMPARE(device->name(), QStringLiteral("NEW2"));
+            QCOMPARE(device->channelSettingCount(), ownPlan ? 1 : 0);
+            QCOMPARE(device->alertSettingCount(), 0);
+            QCOMPARE(cell(1, DeviceSettingModel::SettingfileRole), ownPlan ? PlanSet : NotSet);
+            QVERIFY(QFileInfo::exists(path));
+        } else {
+            QCOMPARE(devices()->deviceCount(), 1);
+            typeRow(1, "NEW2", "127.0.0.9");
+        }
+        clickNamed("applyButton");
+        if (!ownPlan) {
+            verifyStartsBare(1);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!vm()->isReadoutRunning(), Patience);
+        QCOMPARE(devices()->device(1)->channelSettingCount(), 1);
+        QCOMPARE(devices()->device(1)->alertSettingCount(), 0);
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(TestFiles::readBytes(ChannelSettingFile::filePath(2)), planOf(20));
+    }
+
+    // A file of the removed device that the operator replaced by hand between the runs is
+    // the operator's: the note deletes nothing of it and the device given the number takes
+    // it, while the file still as noted goes.
+    void replacedByHandIsTaken_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        // The same entry and size, another modification time.
+        QTest::newRow("edited in place") << true;
+        // The same size and modification time, another entry.
+        QTest::newRow("copied over with its time") << false;
+    }
+
+    void replacedByHandIsTaken()
+    {
+        QFETCH(bool, inPlace);
+        openOn(Header + line(1, Silent) + line(2, "127.0.0.1:10"), 300);
+        writeFilesOf(2, 20);
+        const QString planPath = ChannelSettingFile::filePath(2);
+        const QString alertPath = AlertSettingFile::filePath(2);
+        ImmutableFile stuckPlan(planPath);
+        ImmutableFile stuckAlert(alertPath);
+        if (!stuckPlan.refusal().isEmpty() || !stuckAlert.refusal().isEmpty())
+            QSKIP(qPrintable(stuckPlan.refusal() + stuckAlert.refusal()));
+        clearRow(1);
+        clickNamed("applyButton");
+        QTRY_COMPARE(devices()->deviceCount(), 1);
+        confirm(notDeleted(2, {QStringLiteral("2.csv"), QStringLiteral("alert_2.csv")}));
+        closeWindow();
+        QVERIFY(stuckPlan.clear());
+        QVERIFY(stuckAlert.clear());
+        const QByteArray own = planOf(55);
+        QCOMPARE(own.size(), planOf(20).size());
+        if (inPlace)
+            QVERIFY(TestFiles::writeBytes(planPath, own));
+        else
+            QVERIFY(replaceKeepingTime(planPath, own));
+        startAgain(300);
+        typeRow(1, "NEW2", "127.0.0.9");
+        clickNamed("applyButton");
+        QTRY_COMPARE(devices()->deviceCount(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!vm()->isReadoutRunning(), Patience);
+        const LevelChecker *device = devices()->device(1);
+        QCOMPARE(device->channelSettingCount(), 1);
+        QCOMPARE(device->channelSetting(0).channel, QStringLiteral("55"));
+        QCOMPARE(device->alertSettingCount(), 0);
+        QCOMPARE(cell(1, DeviceSettingModel::SettingfileRole), PlanSet);
+        QCOMPARE(TestFiles::readBytes(planPath), own);
+        QVERIFY(!QFileInfo::exists(alertPath));
     }
 
     // A plan saved for the row of a removed device after its apply is the new device's.
