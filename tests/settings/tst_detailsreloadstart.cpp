@@ -18,6 +18,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -154,9 +155,9 @@ class TestDetailsReloadStart : public QObject
     }
 
     // 完了 while the worker cannot get through a request: the save gives up waiting, says
-    // so, and the files hold the new plan. The hold ends with the call, and the worker is
-    // waited for.
-    void saveWhileWorkerHeld() const
+    // so, and the files hold the new plan. whileHeld runs before the hold ends; the worker
+    // is waited for after it.
+    void saveWhileWorkerHeld(const std::function<void()> &whileHeld = {}) const
     {
         {
             LibraryHold hold;
@@ -168,8 +169,20 @@ class TestDetailsReloadStart : public QObject
                      DetailsHost::planHeader() + NewPlan);
             clickShown("popupOkButton");
             QTRY_VERIFY(fx->popupText().isEmpty());
+            if (whileHeld)
+                whileHeld();
+            if (QTest::currentTestFailed())
+                return;
         }
         QVERIFY(fx->host->app->deviceList()->waitForPollingLoops(0, Patience));
+    }
+
+    // The row's start button and 一括　測定開始, one row each.
+    static void startButtonRows()
+    {
+        QTest::addColumn<bool>("bulk");
+        QTest::newRow("row button") << false;
+        QTest::newRow("一括　測定開始") << true;
     }
 
     // The start refused with the start-failure message: the device stays stopped.
@@ -213,12 +226,7 @@ private slots:
 
     void cleanup() { DetailsHost::end(fx); }
 
-    void startAfterSaveNotLoaded_data()
-    {
-        QTest::addColumn<bool>("bulk");
-        QTest::newRow("row button") << false;
-        QTest::newRow("一括　測定開始") << true;
-    }
+    void startAfterSaveNotLoaded_data() { startButtonRows(); }
 
     void startAfterSaveNotLoaded()
     {
@@ -229,27 +237,16 @@ private slots:
         editFromResultList(false);
         if (QTest::currentTestFailed())
             return;
-        {
-            LibraryHold hold;
-            clickShown("nextbutton");
-            QTRY_VERIFY_WITH_TIMEOUT(fx->popupText().startsWith(QStringLiteral("機器の測定を停止できなかったため")),
-                                     Patience);
-            QCOMPARE(device->measurementState(), 1);
-            QCOMPARE(TestFiles::readBytes(fx->planPath(1, ChannelSettingFile::Copy::Committed)),
-                     DetailsHost::planHeader() + NewPlan);
-            clickShown("popupOkButton");
-            QTRY_VERIFY(fx->popupText().isEmpty());
-
-            // Started while the worker still holds the device: not started, and said so.
+        // Started while the worker still holds the device: not started, and said so.
+        saveWhileWorkerHeld([this, bulk] {
             openResultList();
             pressStart(bulk);
             verifyStartRefused();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        });
+        if (QTest::currentTestFailed())
+            return;
 
-        // The worker gets through and lets the device go; the operator starts it again.
-        QVERIFY(fx->host->app->deviceList()->waitForPollingLoops(0, Patience));
+        // The worker got through and let the device go; the operator starts it again.
         QVERIFY(sim.clearLog(1));
         pressStart(bulk);
         QTRY_COMPARE(device->measurementState(), 0);
@@ -312,12 +309,7 @@ private slots:
     // A plan that cannot be read at the start after such a save: the device does not run
     // its former plan by the new thresholds; the start is refused and it stays stopped,
     // still behind its files, which the next start reads once they can be.
-    void unreadablePlanRefusesTheStart_data()
-    {
-        QTest::addColumn<bool>("bulk");
-        QTest::newRow("row button") << false;
-        QTest::newRow("一括　測定開始") << true;
-    }
+    void unreadablePlanRefusesTheStart_data() { startButtonRows(); }
 
     void unreadablePlanRefusesTheStart()
     {
