@@ -16,6 +16,7 @@
 #include "support/SimDevices.h"
 
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <functional>
@@ -197,6 +198,13 @@ class TestDetailsReloadStart : public QObject
         QTRY_VERIFY(messageShown().isEmpty());
     }
 
+    // The last 地デジ MER/CN mode the device was sent since its log was cleared.
+    QString lastTerrestrialModeSent() const
+    {
+        const QStringList sets = sim.requests(1).filter(QRegularExpression(QStringLiteral("^SET 2\\.7\\.1 ")));
+        return sets.isEmpty() ? QString() : sets.last();
+    }
+
     // Device 1's MER/CN modes (地デジ, CATV) in the registration the window's close writes.
     QStringList registeredModesAtClose() const
     {
@@ -299,8 +307,9 @@ private slots:
         QTRY_COMPARE(device->measurementState(), 0);
         QCOMPARE(resultChannels(), (QStringList {"20", "13"}));
         QCOMPARE(device->terrestrialMerCnText(), QStringLiteral("CNR"));
-        QTRY_VERIFY_WITH_TIMEOUT(sim.requests(1).contains(QStringLiteral("SET 2.7.1 1")), Patience);
-        QVERIFY(!sim.requests(1).contains(QStringLiteral("SET 2.7.1 0")));
+        // The last mode pushed is CN (a pass of the former run may have pushed MER before
+        // the save stopped it).
+        QTRY_COMPARE_WITH_TIMEOUT(lastTerrestrialModeSent(), QStringLiteral("SET 2.7.1 1"), Patience);
         // Its new results are labelled and read as converted C/N.
         QTRY_VERIFY_WITH_TIMEOUT(channelRow(QStringLiteral("20")).band.endsWith(QStringLiteral("(換算)")), Patience);
         QCOMPARE(registeredModesAtClose(), (QStringList {"CNR", "MER"}));
