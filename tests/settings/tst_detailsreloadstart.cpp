@@ -12,6 +12,7 @@
 #include "core/MeasureResultModel.h"
 #include "monitor/NotifyResponse.h"
 #include "monitor/SnmpLibrary.h"
+#include "storage/RegistrationFile.h"
 #include "support/ResultRows.h"
 #include "support/SimDevices.h"
 
@@ -209,10 +210,10 @@ class TestDetailsReloadStart : public QObject
     QStringList registeredModesAtClose() const
     {
         fx->host->frame->onButtonClicked(QStringLiteral("closewindow"));
-        const QStringList lines =
-            QString::fromUtf8(fx->root.readFile(fx->root.registrationPath())).split(QLatin1Char('\n'));
-        const QStringList fields = lines.value(1).split(QLatin1Char(','));
-        return {fields.value(12), fields.value(13).trimmed()};
+        QVector<RegistrationRecord> records;
+        if (!RegistrationFile::read(fx->root.registrationPath(), &records) || records.isEmpty())
+            return {};
+        return {records.first().terrestrialMerCn, records.first().catvMerCn};
     }
 
 private slots:
