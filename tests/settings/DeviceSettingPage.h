@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // The main window on a root of its own, opened on the device setting screen, and the ways a
@@ -106,6 +107,26 @@ protected:
         }
         for (const char key : keys)
             QTest::keyClick(host->window, key);
+    }
+
+    // The items below from (from included) that match, in tree order. Items made by a
+    // repeater have no object parent: this searches the visual tree.
+    static void collect(QQuickItem *from, const std::function<bool(QQuickItem *)> &match, QList<QQuickItem *> *found)
+    {
+        if (!from)
+            return;
+        if (match(from))
+            found->append(from);
+        const QList<QQuickItem *> children = from->childItems();
+        for (QQuickItem *child : children)
+            collect(child, match, found);
+    }
+
+    static QQuickItem *firstItem(QQuickItem *from, const std::function<bool(QQuickItem *)> &match)
+    {
+        QList<QQuickItem *> found;
+        collect(from, match, &found);
+        return found.value(0);
     }
 
     // A left click in the middle of the item once it is shown and laid out.

@@ -28,24 +28,6 @@ QByteArray line(int no, const QString &type, const QString &cycle, const QString
         .toUtf8();
 }
 
-// Items made by a repeater have no object parent: search the visual tree.
-void collect(QQuickItem *from, const std::function<bool(QQuickItem *)> &match, QList<QQuickItem *> *found)
-{
-    if (!from)
-        return;
-    if (match(from))
-        found->append(from);
-    for (QQuickItem *child : from->childItems())
-        collect(child, match, found);
-}
-
-QQuickItem *firstItem(QQuickItem *from, const std::function<bool(QQuickItem *)> &match)
-{
-    QList<QQuickItem *> found;
-    collect(from, match, &found);
-    return found.value(0);
-}
-
 } // namespace
 
 class TestDeviceSettingSlips : public QObject, DeviceSettingPage

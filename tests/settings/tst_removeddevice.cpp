@@ -160,16 +160,9 @@ class TestRemovedDevice : public QObject, DeviceSettingPage
     // The visible item below item that shows that text.
     static QQuickItem *withText(QQuickItem *item, const QString &text)
     {
-        if (!item || !item->isVisible())
-            return nullptr;
-        if (item->property("text").toString() == text)
-            return item;
-        const QList<QQuickItem *> children = item->childItems();
-        for (QQuickItem *child : children) {
-            if (QQuickItem *found = withText(child, text))
-                return found;
-        }
-        return nullptr;
+        return firstItem(item, [&text](QQuickItem *each) {
+            return each->isVisible() && each->property("text").toString() == text;
+        });
     }
 
     // A click on a control that opens a pop-up: the pop-up takes its place with the next
