@@ -20,9 +20,9 @@ public:
     // Reads the committed plan of device number deviceNo into device, which is then no
     // longer behind its setting files (LevelChecker::takeSettingFiles: the MER/CN choice
     // saved with them goes into service too): every reload reads the plan first and the
-    // thresholds after it. False, the device keeping the plan
-    // it has, when the plan cannot be read (or device is null); *named tells whether the
-    // device took the plan's file name.
+    // thresholds after it. False, the device keeping the plan it has, when the plan cannot
+    // be read (or device is null); *named tells whether the device took the plan's file
+    // name.
     static bool loadPlan(LevelChecker *device, int deviceNo, Naming naming, bool *named = nullptr);
     // Reads the committed thresholds of device number deviceNo into device; false, the
     // device untouched, when they cannot be read.
